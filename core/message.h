@@ -1,0 +1,68 @@
+// Message handling: the cipher string, the key handler with its Backspace
+// rule, and the one-go encipherment that folds code groups back.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/machine.h"
+#include "core/punctuation.h"
+
+namespace zerbin {
+
+class MessageObserver {
+ public:
+  virtual ~MessageObserver() = default;
+  // The cipher string changed; its first `unchangedPrefix` characters are as
+  // they were, so a view can drop the rest of what it shows and append the tail.
+  virtual void cipherChanged(std::size_t unchangedPrefix) = 0;
+};
+
+inline constexpr char kBackspace = '\b';
+
+class Message {
+ public:
+  explicit Message(Machine& machine);
+
+  Machine& machine() { return machine_; }
+  const std::string& cipherString() const { return cipherString_; }
+  int foldState() const { return foldState_; }
+
+  void addObserver(MessageObserver* observer);
+  void removeObserver(MessageObserver* observer);
+
+  // A key typed into the clear pane, before the pane inserts it. lastClearChar
+  // is the pane's last character, empty when the pane is empty (a character
+  // the machine does not know may be passed as any byte outside ASCII).
+  // Returns the character the pane inserts (or the Backspace it applies).
+  char ClearTextKeyPress(char key, std::optional<char> lastClearChar);
+
+  void UndoLetter();
+  // Empties the cipher string; positions, rotors, plugboard and the fold
+  // state stay.
+  void ClearAll();
+
+  // Enciphers a whole clear text, appending to the cipher string and folding
+  // code groups as they come out. Observers hear once, at the end.
+  void CipherAll(std::string_view clearText);
+  void FoldLetter(char y);
+
+  // For streaming: hands over all but the last `keep` characters of the
+  // cipher string and forgets them (a fold reaches back at most two).
+  void drainCipher(std::string& out, std::size_t keep = 2);
+
+ private:
+  void notify(std::size_t unchangedPrefix);
+  void appendLetter(char y);
+
+  Machine& machine_;
+  std::string cipherString_;
+  std::size_t drained_ = 0;  // characters already handed over by drainCipher
+  int foldState_ = 0;
+  std::vector<MessageObserver*> observers_;
+};
+
+}  // namespace zerbin
