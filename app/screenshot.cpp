@@ -1,0 +1,45 @@
+// Grabs the main window and the plugboard window into PNG files:
+//   zerbin-screenshot OUTPUT_DIR
+// Run it with QT_QPA_PLATFORM=offscreen to need no display. The windows show
+// a short message typed with valid rotors and a few plugboard pairs.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+#include <cstdio>
+
+#include "ui/Startup.h"
+#include "ui/TextPane.h"
+
+namespace {
+
+bool Save(QWidget* window, const QString& path) {
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window)) return false;
+  QApplication::processEvents();
+  const bool saved = window->grab().save(path, "PNG");
+  std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+  const zerbin::ui::ZerbinWindows windows = zerbin::ui::CreateWindows();
+  TZerbin& main = *windows.main;
+  TLetters& letters = *windows.letters;
+
+  main.kr1upClick();
+  main.kr3dnClick();
+  main.up2Click();
+  for (int index : {0, 13, 4, 17, 25, 9}) letters.LabelClick(index);
+  main.show();
+  QTest::keyClicks(main.ClearText, QStringLiteral("attack at dawn."));
+
+  const bool ok = Save(&main, out.filePath(QStringLiteral("zerbin-main.png"))) &&
+                  Save(&letters, out.filePath(QStringLiteral("zerbin-letters.png")));
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+// A label that reports a click of the left mouse button.
+#pragma once
+
+#include <QLabel>
+
+namespace zerbin::ui {
+
+class ClickLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace zerbin::ui

@@ -1,0 +1,18 @@
+// The named colours the windows use.
+#pragma once
+
+#include <QColor>
+
+namespace zerbin::ui {
+
+inline QColor clLime() {
+  return QColor(0x00, 0xFF, 0x00);
+}
+inline QColor clRed() {
+  return QColor(0xFF, 0x00, 0x00);
+}
+inline QColor clYellow() {
+  return QColor(0xFF, 0xFF, 0x00);
+}
+
+}  // namespace zerbin::ui

@@ -1,0 +1,176 @@
+#include "ui/Lett.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <string>
+
+#include "core/plugboard.h"
+#include "ui/ClickLabel.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/Pictures.h"
+
+using zerbin::ui::ClickLabel;
+
+TLetters::TLetters(zerbin::Machine& machine, QWidget* parent)
+    : QDialog(parent), machine_(machine), notice_(zerbin::ui::WarningBox()) {
+  zerbin::ui::InstallFontSubstitutes();
+  setObjectName(QStringLiteral("Letters"));
+  setWindowTitle(QStringLiteral("Letters"));
+  setFont(zerbin::ui::SansFont(11));
+  setFixedSize(430, 178);
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+  setAutoFillBackground(true);
+
+  createLetterLabels();
+  createControls();
+  connectHandlers();
+  FormCreate();
+  machine_.addObserver(this);
+}
+
+TLetters::~TLetters() {
+  machine_.removeObserver(this);
+}
+
+void TLetters::createLetterLabels() {
+  for (int n = 1; n <= 26; ++n) {
+    auto* label = new ClickLabel(QString(QChar(u'A' + n - 1)), this);
+    label->setObjectName(QStringLiteral("Label%1").arg(n));
+    label->setGeometry(8 + 16 * (n - 1), 32, 12, 20);
+    label->setFont(zerbin::ui::GothicFont(16, true));
+    label->setAutoFillBackground(true);
+    QPalette ink = label->palette();
+    ink.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(ink);
+    Labels[n - 1] = label;
+    setLabelColour(n - 1, zerbin::ui::clYellow());
+  }
+}
+
+void TLetters::createControls() {
+  Label27 = new QLabel(QStringLiteral("Choose couples to scramble"), this);
+  Label27->setObjectName(QStringLiteral("Label27"));
+  Label27->setGeometry(128, 8, 133, 13);
+  Label28 = new QLabel(QStringLiteral("Scrambled alphabet"), this);
+  Label28->setObjectName(QStringLiteral("Label28"));
+  Label28->setGeometry(160, 64, 94, 13);
+  zerbin::ui::FitTextWidth(Label27);
+  zerbin::ui::FitTextWidth(Label28);
+
+  alphabet_edit = new QLineEdit(this);
+  alphabet_edit->setObjectName(QStringLiteral("alphabet_edit"));
+  alphabet_edit->setGeometry(64, 88, 297, 28);
+  alphabet_edit->setReadOnly(true);
+  alphabet_edit->setFont(zerbin::ui::GothicFont(16, true));
+  QPalette black = alphabet_edit->palette();
+  black.setColor(QPalette::Text, Qt::black);
+  alphabet_edit->setPalette(black);
+
+  Confirm = new QPushButton(QStringLiteral("Confirm"), this);
+  Confirm->setObjectName(QStringLiteral("Confirm"));
+  Confirm->setGeometry(64, 128, 89, 33);
+  Confirm->setAutoDefault(false);
+
+  const auto speedButton = [this](const char* name, int left, zerbin::ui::Picture picture,
+                                  const QString& hint) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, 128, 25, 25);
+    button->setIcon(zerbin::ui::ButtonPicture(picture, 16));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(hint);
+    return button;
+  };
+  PasteButton = speedButton("PasteButton", 192, zerbin::ui::Picture::Clipboard, tr("PasteFmCB"));
+  CopyButton = speedButton("CopyButton", 216, zerbin::ui::Picture::TwoSheets, tr("CopyToCB"));
+
+  Reset = new QPushButton(QStringLiteral("Reset"), this);
+  Reset->setObjectName(QStringLiteral("Reset"));
+  Reset->setGeometry(280, 128, 81, 33);
+  Reset->setAutoDefault(false);
+
+  setTabOrder(alphabet_edit, Confirm);
+  setTabOrder(Confirm, Reset);
+}
+
+void TLetters::connectHandlers() {
+  for (int index = 0; index < 26; ++index) {
+    connect(Labels[index], &ClickLabel::clicked, this, [this, index] { LabelClick(index); });
+  }
+  connect(Reset, &QPushButton::clicked, this, &TLetters::ResetClick);
+  connect(Confirm, &QPushButton::clicked, this, &TLetters::ConfirmClick);
+  connect(CopyButton, &QToolButton::clicked, this, &TLetters::CopyButtonClick);
+  connect(PasteButton, &QToolButton::clicked, this, &TLetters::PasteButtonClick);
+}
+
+void TLetters::setLabelColour(int index, const QColor& colour) {
+  QPalette pal = Labels[index]->palette();
+  pal.setColor(QPalette::Window, colour);
+  Labels[index]->setPalette(pal);
+}
+
+void TLetters::showAlphabet() {
+  const std::string_view letters = zerbin::Letters(machine_.alphabet());
+  alphabet_edit->setText(
+      QString::fromLatin1(letters.data(), static_cast<qsizetype>(letters.size())));
+}
+
+// The exchange is of the elements at the two picked indices, whatever letters
+// they hold, so repeated picks can build any permutation.
+void TLetters::LabelClick(int index) {
+  if (clickCount_ == 0) {
+    firstIndex_ = index;
+  } else {
+    secondIndex_ = index;
+  }
+  setLabelColour(index, zerbin::ui::clLime());
+  if (++clickCount_ == 2) {
+    machine_.SwapPair(firstIndex_, secondIndex_);
+    clickCount_ = 0;
+  }
+}
+
+void TLetters::ResetClick() {
+  for (int index = 0; index < 26; ++index) setLabelColour(index, zerbin::ui::clYellow());
+  machine_.ResetAlphabet();
+}
+
+void TLetters::CopyButtonClick() {
+  alphabet_edit->selectAll();
+  alphabet_edit->copy();
+}
+
+// The pasted text shows in the box; if its first 26 characters are not the
+// capital letters A to Z in some order, the machine keeps its alphabet and
+// the box shows that alphabet again.
+void TLetters::PasteButtonClick() {
+  alphabet_edit->setReadOnly(false);
+  alphabet_edit->selectAll();
+  alphabet_edit->paste();
+  alphabet_edit->setReadOnly(true);
+
+  const QString pasted = alphabet_edit->text();
+  std::string bytes(static_cast<std::size_t>(pasted.size()), '\x80');
+  for (qsizetype i = 0; i < pasted.size(); ++i) {
+    const char16_t c = pasted[i].unicode();
+    if (c < 0x80) bytes[static_cast<std::size_t>(i)] = static_cast<char>(c);
+  }
+  const zerbin::PlugboardParse parsed = zerbin::ParsePlugboard(bytes, /*foldLowerCase=*/false);
+  if (parsed.alphabet) {
+    machine_.setAlphabet(*parsed.alphabet);
+    showAlphabet();
+    return;
+  }
+  showAlphabet();
+  notice_(this, windowTitle(),
+          tr("The pasted text is not a plugboard alphabet: %1.\nThe alphabet stays %2.")
+              .arg(QString::fromStdString(parsed.error), alphabet_edit->text()));
+}

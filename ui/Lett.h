@@ -1,0 +1,62 @@
+// The plugboard window: letters are paired by clicking their labels, and the
+// plugboard alphabet is reset, copied and pasted. It edits the machine's
+// alphabet in place and shows it whenever the machine reports a change.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "core/machine.h"
+#include "ui/Notice.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace zerbin::ui {
+class ClickLabel;
+}
+
+class TLetters : public QDialog, private zerbin::MachineObserver {
+  Q_OBJECT
+
+ public:
+  explicit TLetters(zerbin::Machine& machine, QWidget* parent = nullptr);
+  ~TLetters() override;
+
+  void setNotice(zerbin::ui::Notice notice) { notice_ = std::move(notice); }
+
+  // The handler of Label1Click ... Label26Click: picks the letter of `index`.
+  void LabelClick(int index);
+  void ResetClick();
+  void CopyButtonClick();
+  void PasteButtonClick();
+  void ConfirmClick() { accept(); }
+
+  // The controls, under their names; Labels[n - 1] is LabelN.
+  std::array<zerbin::ui::ClickLabel*, 26> Labels{};
+  QLabel* Label27 = nullptr;
+  QLabel* Label28 = nullptr;
+  QLineEdit* alphabet_edit = nullptr;
+  QPushButton* Confirm = nullptr;
+  QToolButton* PasteButton = nullptr;
+  QToolButton* CopyButton = nullptr;
+  QPushButton* Reset = nullptr;
+
+ private:
+  void createLetterLabels();
+  void createControls();
+  void connectHandlers();
+  void setLabelColour(int index, const QColor& colour);
+  void FormCreate() { showAlphabet(); }
+  void showAlphabet();
+  void alphabetChanged() override { showAlphabet(); }
+
+  zerbin::Machine& machine_;
+  zerbin::ui::Notice notice_;
+  // The pair being formed; kept while the window is hidden and over Reset.
+  int clickCount_ = 0;
+  int firstIndex_ = 0;
+  int secondIndex_ = 1;
+};

@@ -1,0 +1,394 @@
+#include "ui/Main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStringDecoder>
+#include <QToolButton>
+#include <string>
+
+#include "core/wiring.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/Info.h"
+#include "ui/Lett.h"
+#include "ui/Pictures.h"
+#include "ui/TextPane.h"
+
+using zerbin::ui::Picture;
+
+namespace {
+
+template <class Widget>
+Widget* Make(QWidget* parent, const char* name, QRect geometry) {
+  auto* widget = new Widget(parent);
+  widget->setObjectName(QLatin1String(name));
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+// A flat button that never takes the keyboard focus; `hint` is the short
+// part of its hint, shown as the tooltip.
+QToolButton* SpeedButton(QWidget* parent, const char* name, QRect geometry, Picture picture,
+                         const QString& hint = {}) {
+  auto* button = Make<QToolButton>(parent, name, geometry);
+  const int iconSize = geometry.width() >= 25 ? 16 : 12;
+  button->setIcon(zerbin::ui::ButtonPicture(picture, iconSize));
+  button->setIconSize(QSize(iconSize, iconSize));
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  if (!hint.isEmpty()) button->setToolTip(hint);
+  return button;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, QRect geometry, const QString& text) {
+  auto* label = Make<QLabel>(parent, name, geometry);
+  label->setText(text);
+  zerbin::ui::FitTextWidth(label);
+  return label;
+}
+
+QFrame* Bevel(QWidget* parent, const char* name, QRect geometry) {
+  auto* bevel = Make<QFrame>(parent, name, geometry);
+  bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  return bevel;
+}
+
+// The boxes the program writes and never reads back.
+QLineEdit* ShowBox(QWidget* parent, const char* name, QRect geometry, const QString& text) {
+  auto* box = Make<QLineEdit>(parent, name, geometry);
+  box->setText(text);
+  box->setReadOnly(true);
+  box->setFont(zerbin::ui::SansFont(16));
+  return box;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, QRect geometry, const QString& caption) {
+  auto* button = Make<QPushButton>(parent, name, geometry);
+  button->setText(caption);
+  return button;
+}
+
+// Characters outside ASCII reach the machine as a byte it does not know, so
+// it skips them, as it skips every character without a letter or a code.
+constexpr char kForeignByte = '\x80';
+
+char MachineByte(QChar c) {
+  return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : kForeignByte;
+}
+
+}  // namespace
+
+TZerbin::TZerbin(QWidget* parent) : QMainWindow(parent) {
+  zerbin::ui::InstallFontSubstitutes();
+  setObjectName(QStringLiteral("Zerbin"));
+  setWindowTitle(QStringLiteral("Zerbin!"));
+  setWindowIcon(zerbin::ui::ProgramIcon());
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(zerbin::ui::SansFont(11));
+  notice_ = zerbin::ui::WarningBox();
+  OpenDialog = [](QWidget* owner) {
+    return QFileDialog::getOpenFileName(owner, tr("Open"), QString(), tr("All files (*)"));
+  };
+
+  createClientArea();
+  createSpeedPanel();
+  createPanes();
+  createSelectors();
+  createMenus();
+  showMachineState();
+  connectHandlers();
+  setFocusOrder();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  machine_.addObserver(this);
+  message_.addObserver(this);
+}
+
+TZerbin::~TZerbin() {
+  message_.removeObserver(this);
+  machine_.removeObserver(this);
+}
+
+void TZerbin::setSecondaryWindows(TLetters* letters, TAboutme* aboutme) {
+  letters_ = letters;
+  aboutme_ = aboutme;
+}
+
+// The client area is the window below the menu bar.
+void TZerbin::createClientArea() {
+  client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setFixedSize(592, 464);
+  QPalette face = client->palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  face.setColor(QPalette::WindowText, Qt::black);
+  face.setColor(QPalette::Text, Qt::black);
+  client->setPalette(face);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  StatusBar = Make<QStatusBar>(client, "StatusBar", {0, 444, 592, 20});
+  StatusBar->setSizeGripEnabled(false);
+}
+
+void TZerbin::createSpeedPanel() {
+  SpeedPanel = Make<QFrame>(client, "SpeedPanel", {0, 0, 592, 30});
+  SpeedPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  OpenBtn = SpeedButton(SpeedPanel, "OpenBtn", {7, 2, 25, 25}, Picture::OpenFolder, tr("Open"));
+  SaveBtn = SpeedButton(SpeedPanel, "SaveBtn", {31, 2, 25, 25}, Picture::Floppy, tr("Save"));
+  CutBtn = SpeedButton(SpeedPanel, "CutBtn", {64, 2, 25, 25}, Picture::Scissors, tr("Cut"));
+  CopyBtn = SpeedButton(SpeedPanel, "CopyBtn", {88, 2, 25, 25}, Picture::TwoSheets, tr("Copy"));
+  PasteBtn = SpeedButton(SpeedPanel, "PasteBtn", {112, 2, 25, 25}, Picture::Clipboard, tr("Paste"));
+  ExitBtn = SpeedButton(SpeedPanel, "ExitBtn", {144, 2, 25, 25}, Picture::Door, tr("Exit"));
+  SaveBtn->setEnabled(false);
+  CutBtn->setEnabled(false);
+}
+
+void TZerbin::createPanes() {
+  Label1 = Caption(client, "Label1", {32, 40, 48, 13}, QStringLiteral("Clear Text"));
+  Label2 = Caption(client, "Label2", {200, 40, 54, 13}, QStringLiteral("Cipher Text"));
+  ClearText = Make<zerbin::ui::TextPane>(client, "ClearText", {24, 56, 163, 300});
+  CipherText = Make<zerbin::ui::TextPane>(client, "CipherText", {192, 56, 163, 300});
+  CipherText->setReadOnly(true);
+  ClearAll = Button(client, "ClearAll", {152, 368, 89, 25}, QStringLiteral("ClearAll"));
+  CphAll = Button(client, "CphAll", {152, 392, 89, 25}, QStringLiteral("CipherAll"));
+}
+
+void TZerbin::createSelectors() {
+  Bevel1 = Bevel(client, "Bevel1", {368, 56, 65, 59});
+  Bevel2 = Bevel(client, "Bevel2", {440, 56, 66, 59});
+  Bevel3 = Bevel(client, "Bevel3", {512, 56, 65, 59});
+  letter1 = ShowBox(client, "letter1", {376, 72, 27, 28}, QStringLiteral("A"));
+  letter2 = ShowBox(client, "letter2", {448, 72, 26, 28}, QStringLiteral("A"));
+  letter3 = ShowBox(client, "letter3", {520, 72, 27, 28}, QStringLiteral("A"));
+  up1 = SpeedButton(client, "up1", {408, 64, 20, 20}, Picture::Up);
+  up2 = SpeedButton(client, "up2", {480, 64, 20, 20}, Picture::Up);
+  up3 = SpeedButton(client, "up3", {552, 64, 20, 20}, Picture::Up);
+  dn1 = SpeedButton(client, "dn1", {408, 88, 20, 20}, Picture::Down);
+  dn2 = SpeedButton(client, "dn2", {480, 88, 20, 20}, Picture::Down);
+  dn3 = SpeedButton(client, "dn3", {552, 88, 20, 20}, Picture::Down);
+  Label3 = Caption(client, "Label3", {440, 120, 84, 13}, QStringLiteral("KEY SELECTION"));
+
+  Bevel4 = Bevel(client, "Bevel4", {368, 144, 65, 59});
+  Bevel5 = Bevel(client, "Bevel5", {440, 144, 66, 59});
+  Bevel6 = Bevel(client, "Bevel6", {512, 144, 66, 59});
+  kr1 = ShowBox(client, "kr1", {376, 160, 27, 28}, QStringLiteral("I"));
+  kr2 = ShowBox(client, "kr2", {449, 156, 26, 28}, QStringLiteral("I"));
+  kr3 = ShowBox(client, "kr3", {519, 156, 26, 28}, QStringLiteral("I"));
+  kr1up = SpeedButton(client, "kr1up", {408, 152, 20, 20}, Picture::Up);
+  kr2up = SpeedButton(client, "kr2up", {481, 150, 20, 20}, Picture::Up);
+  kr3up = SpeedButton(client, "kr3up", {551, 150, 20, 20}, Picture::Up);
+  kr1dn = SpeedButton(client, "kr1dn", {408, 176, 20, 20}, Picture::Down);
+  kr2dn = SpeedButton(client, "kr2dn", {480, 176, 20, 20}, Picture::Down);
+  kr3dn = SpeedButton(client, "kr3dn", {552, 176, 20, 20}, Picture::Down);
+  Label4 = Caption(client, "Label4", {424, 208, 109, 13}, QStringLiteral("ROTORS SELECTION"));
+
+  krstatus = Make<QLineEdit>(client, "krstatus", {408, 232, 137, 21});
+  krstatus->setReadOnly(true);
+  LScramble = Button(client, "LScramble", {432, 272, 89, 25}, QStringLiteral("LScramble"));
+
+  positionBoxes_ = {letter1, letter2, letter3};
+  rotorBoxes_ = {kr1, kr2, kr3};
+}
+
+void TZerbin::createMenus() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+  File1->setObjectName(QStringLiteral("File1"));
+  Exit1 = File1->addAction(QStringLiteral("E&xit"));
+  Exit1->setObjectName(QStringLiteral("Exit1"));
+  x1 = MainMenu1->addMenu(QStringLiteral("&Info"));
+  x1->setObjectName(QStringLiteral("x1"));
+  z1 = x1->addAction(QStringLiteral("&Autore"));
+  z1->setObjectName(QStringLiteral("z1"));
+}
+
+void TZerbin::connectHandlers() {
+  ClearText->setKeyFilter([this](QChar key) { return ClearTextKeyPress(key); });
+  connect(ClearText, &zerbin::ui::TextPane::clicked, this, &TZerbin::ClearTextClick);
+  connect(ClearAll, &QPushButton::clicked, this, &TZerbin::ClearAllClick);
+  connect(CphAll, &QPushButton::clicked, this, &TZerbin::CphAllClick);
+  connect(LScramble, &QPushButton::clicked, this, &TZerbin::LScrambleClick);
+
+  connect(OpenBtn, &QToolButton::clicked, this, &TZerbin::FileOpenItemClick);
+  connect(SaveBtn, &QToolButton::clicked, this, &TZerbin::FileSaveItemClick);
+  connect(CopyBtn, &QToolButton::clicked, this, &TZerbin::CopyBtnClick);
+  connect(PasteBtn, &QToolButton::clicked, this, &TZerbin::PasteBtnClick);
+  connect(ExitBtn, &QToolButton::clicked, this, &TZerbin::FileExitItemClick);
+
+  connect(up1, &QToolButton::clicked, this, &TZerbin::up1Click);
+  connect(up2, &QToolButton::clicked, this, &TZerbin::up2Click);
+  connect(up3, &QToolButton::clicked, this, &TZerbin::up3Click);
+  connect(dn1, &QToolButton::clicked, this, &TZerbin::dn1Click);
+  connect(dn2, &QToolButton::clicked, this, &TZerbin::dn2Click);
+  connect(dn3, &QToolButton::clicked, this, &TZerbin::dn3Click);
+  connect(kr1up, &QToolButton::clicked, this, &TZerbin::kr1upClick);
+  connect(kr2up, &QToolButton::clicked, this, &TZerbin::kr2upClick);
+  connect(kr3up, &QToolButton::clicked, this, &TZerbin::kr3upClick);
+  connect(kr1dn, &QToolButton::clicked, this, &TZerbin::kr1dnClick);
+  connect(kr2dn, &QToolButton::clicked, this, &TZerbin::kr2dnClick);
+  connect(kr3dn, &QToolButton::clicked, this, &TZerbin::kr3dnClick);
+  for (QLineEdit* box : rotorBoxes_) {
+    connect(box, &QLineEdit::textChanged, this, &TZerbin::kr1Change);
+  }
+
+  connect(Exit1, &QAction::triggered, this, &TZerbin::Exit1Click);
+  connect(z1, &QAction::triggered, this, &TZerbin::z1Click);
+}
+
+void TZerbin::setFocusOrder() {
+  const QWidget* order[] = {SpeedPanel, LScramble,  letter1,  letter2, letter3,
+                            ClearText,  CipherText, ClearAll, kr1,     kr2,
+                            kr3,        krstatus,   CphAll};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+  }
+}
+
+// The boxes as the machine stands when the window is created. The rotor
+// check has not run yet, so the status box shows the flag as it is.
+void TZerbin::showMachineState() {
+  for (int slot = 0; slot < zerbin::kSlots; ++slot) {
+    positionChanged(slot);
+    rotorChanged(slot);
+  }
+  showRotorsValid(machine_.state().rotorsValid);
+}
+
+void TZerbin::showRotorsValid(bool valid) {
+  krstatus->setText(valid ? QStringLiteral("ROT. VALID CONF.")
+                          : QStringLiteral("ROT. INVALID CONF."));
+  QPalette pal = krstatus->palette();
+  pal.setColor(QPalette::Base, valid ? zerbin::ui::clLime() : zerbin::ui::clRed());
+  krstatus->setPalette(pal);
+}
+
+// Machine and message reports -------------------------------------------------
+
+void TZerbin::positionChanged(int slot) {
+  const int position = machine_.state().position[slot];
+  positionBoxes_[slot]->setText(QString(QChar(u'A' + position)));
+}
+
+void TZerbin::rotorChanged(int slot) {
+  const std::string_view label = zerbin::RotorLabels[machine_.state().rotorType[slot]];
+  rotorBoxes_[slot]->setText(QString::fromLatin1(label.data(), label.size()));
+}
+
+void TZerbin::rotorsChecked(bool valid) {
+  showRotorsValid(valid);
+}
+
+void TZerbin::cipherChanged(std::size_t unchangedPrefix) {
+  const std::string& cipher = message_.cipherString();
+  unchangedPrefix = std::min(unchangedPrefix, cipher.size());
+  CipherText->replaceTail(
+      static_cast<qsizetype>(unchangedPrefix),
+      QString::fromLatin1(cipher.data() + unchangedPrefix,
+                          static_cast<qsizetype>(cipher.size() - unchangedPrefix)));
+}
+
+// Handlers ----------------------------------------------------------------------
+
+// Runs before the clear pane applies the key; the pane applies what this
+// returns. Keys outside ASCII have no meaning to the machine.
+QChar TZerbin::ClearTextKeyPress(QChar key) {
+  if (key.unicode() >= 0x80) return key;
+  std::optional<char> last;
+  if (ClearText->length() > 0) last = MachineByte(ClearText->text().back());
+  const char applied = message_.ClearTextKeyPress(static_cast<char>(key.unicode()), last);
+  return QChar(static_cast<char16_t>(static_cast<unsigned char>(applied)));
+}
+
+void TZerbin::ClearTextClick() {
+  ClearText->clear();
+  ClearAllClick();
+}
+
+void TZerbin::ClearAllClick() {
+  ClearText->clear();
+  message_.ClearAll();
+}
+
+void TZerbin::CphAllClick() {
+  const QString& text = ClearText->text();
+  std::string bytes(static_cast<std::size_t>(text.size()), kForeignByte);
+  for (qsizetype i = 0; i < text.size(); ++i)
+    bytes[static_cast<std::size_t>(i)] = MachineByte(text[i]);
+  message_.CipherAll(bytes);
+}
+
+void TZerbin::kr1Change() {
+  machine_.CheckRotors();
+}
+
+void TZerbin::LScrambleClick() {
+  if (letters_) letters_->exec();
+}
+
+void TZerbin::z1Click() {
+  if (aboutme_) aboutme_->exec();
+}
+
+void TZerbin::CopyBtnClick() {
+  CipherText->selectAll();
+  CipherText->copy();
+}
+
+void TZerbin::PasteBtnClick() {
+  ClearText->paste();
+}
+
+void TZerbin::FileOpenItemClick() {
+  const QString fileName = OpenDialog ? OpenDialog(this) : QString();
+  if (fileName.isEmpty()) return;
+  QString reason;
+  if (!openIntoClearPane(fileName, reason)) {
+    notice_(this, windowTitle(),
+            tr("Cannot open file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), reason));
+  }
+}
+
+// The file's text replaces the clear pane, as a paste would: nothing is
+// enciphered. On refusal the pane keeps its text.
+bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = file.errorString();
+    return false;
+  }
+  const QString tooLarge = tr("the file is larger than 16 MiB");
+  if (file.size() > kMaxOpenBytes) {
+    reason = tooLarge;
+    return false;
+  }
+  const QByteArray data = file.read(kMaxOpenBytes + 1);  // a special file may not know its size
+  if (file.error() != QFileDevice::NoError) {
+    reason = file.errorString();
+    return false;
+  }
+  if (data.size() > kMaxOpenBytes) {
+    reason = tooLarge;
+    return false;
+  }
+  if (data.contains('\0')) {
+    reason = tr("the file holds NUL bytes, so it is not text");
+    return false;
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(data);
+  if (utf8.hasError()) text = QString::fromLatin1(data);
+  ClearText->setPlainText(text);
+  return true;
+}

@@ -1,0 +1,160 @@
+// The main window: the clear and cipher panes, the position and rotor
+// selectors with the validity box, the toolbar, the menu and the status bar.
+// The window keeps no machine state of its own: its handlers call the machine
+// and the message, and it redraws when they report a change.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "core/machine.h"
+#include "core/message.h"
+#include "ui/Notice.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+
+namespace zerbin::ui {
+class TextPane;
+}
+
+class TLetters;
+class TAboutme;
+
+class TZerbin : public QMainWindow,
+                private zerbin::MachineObserver,
+                private zerbin::MessageObserver {
+  Q_OBJECT
+
+ public:
+  // Asks for the name of a file to open; an empty name means cancelled.
+  using FileChooser = std::function<QString(QWidget* parent)>;
+
+  explicit TZerbin(QWidget* parent = nullptr);
+  ~TZerbin() override;
+
+  zerbin::Machine& machine() { return machine_; }
+  zerbin::Message& message() { return message_; }
+
+  // The plugboard window and the About box, created after this window.
+  void setSecondaryWindows(TLetters* letters, TAboutme* aboutme);
+  void setOpenDialog(FileChooser chooser) { OpenDialog = std::move(chooser); }
+  void setNotice(zerbin::ui::Notice notice) { notice_ = std::move(notice); }
+
+  // Files larger than this are not opened.
+  static constexpr qint64 kMaxOpenBytes = 16 * 1024 * 1024;
+
+  // Event handlers, named after their control and event.
+  QChar ClearTextKeyPress(QChar key);
+  void ClearTextClick();
+  void ClearAllClick();
+  void CphAllClick();
+  void kr1Change();
+  void up1Click() { machine_.PositionUp(0); }
+  void up2Click() { machine_.PositionUp(1); }
+  void up3Click() { machine_.PositionUp(2); }
+  void dn1Click() { machine_.PositionDown(0); }
+  void dn2Click() { machine_.PositionDown(1); }
+  void dn3Click() { machine_.PositionDown(2); }
+  void kr1upClick() { machine_.RotorUp(0); }
+  void kr2upClick() { machine_.RotorUp(1); }
+  void kr3upClick() { machine_.RotorUp(2); }
+  void kr1dnClick() { machine_.RotorDown(0); }
+  void kr2dnClick() { machine_.RotorDown(1); }
+  void kr3dnClick() { machine_.RotorDown(2); }
+  void LScrambleClick();
+  void CopyBtnClick();
+  void PasteBtnClick();
+  void FileOpenItemClick();
+  void FileSaveItemClick() {}
+  void FileExitItemClick() { close(); }
+  void Exit1Click() { close(); }
+  void z1Click();
+
+ private:
+  void createClientArea();
+  void createSpeedPanel();
+  void createPanes();
+  void createSelectors();
+  void createMenus();
+  void connectHandlers();
+  void setFocusOrder();
+  void showMachineState();
+  void showRotorsValid(bool valid);
+  bool openIntoClearPane(const QString& fileName, QString& reason);
+
+  void positionChanged(int slot) override;
+  void rotorChanged(int slot) override;
+  void rotorsChecked(bool valid) override;
+  void cipherChanged(std::size_t unchangedPrefix) override;
+
+  zerbin::Machine machine_;
+  zerbin::Message message_{machine_};
+  TLetters* letters_ = nullptr;
+  TAboutme* aboutme_ = nullptr;
+  zerbin::ui::Notice notice_;
+  FileChooser OpenDialog;
+
+ public:
+  // The controls, under their names.
+  QWidget* client = nullptr;
+  QFrame* SpeedPanel = nullptr;
+  QToolButton* OpenBtn = nullptr;
+  QToolButton* SaveBtn = nullptr;
+  QToolButton* CutBtn = nullptr;
+  QToolButton* CopyBtn = nullptr;
+  QToolButton* PasteBtn = nullptr;
+  QToolButton* ExitBtn = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  zerbin::ui::TextPane* ClearText = nullptr;
+  zerbin::ui::TextPane* CipherText = nullptr;
+  QPushButton* ClearAll = nullptr;
+  QPushButton* CphAll = nullptr;
+  QFrame* Bevel1 = nullptr;
+  QFrame* Bevel2 = nullptr;
+  QFrame* Bevel3 = nullptr;
+  QFrame* Bevel4 = nullptr;
+  QFrame* Bevel5 = nullptr;
+  QFrame* Bevel6 = nullptr;
+  QLineEdit* letter1 = nullptr;
+  QLineEdit* letter2 = nullptr;
+  QLineEdit* letter3 = nullptr;
+  QToolButton* up1 = nullptr;
+  QToolButton* up2 = nullptr;
+  QToolButton* up3 = nullptr;
+  QToolButton* dn1 = nullptr;
+  QToolButton* dn2 = nullptr;
+  QToolButton* dn3 = nullptr;
+  QLineEdit* kr1 = nullptr;
+  QLineEdit* kr2 = nullptr;
+  QLineEdit* kr3 = nullptr;
+  QToolButton* kr1up = nullptr;
+  QToolButton* kr2up = nullptr;
+  QToolButton* kr3up = nullptr;
+  QToolButton* kr1dn = nullptr;
+  QToolButton* kr2dn = nullptr;
+  QToolButton* kr3dn = nullptr;
+  QLineEdit* krstatus = nullptr;
+  QPushButton* LScramble = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* x1 = nullptr;
+  QAction* z1 = nullptr;
+
+ private:
+  std::array<QLineEdit*, zerbin::kSlots> positionBoxes_{};
+  std::array<QLineEdit*, zerbin::kSlots> rotorBoxes_{};
+};
