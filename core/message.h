@@ -50,9 +50,11 @@ class Message {
   void CipherAll(std::string_view clearText);
   void FoldLetter(char y);
 
-  // For streaming: hands over all but the last `keep` characters of the
-  // cipher string and forgets them (a fold reaches back at most two).
-  void drainCipher(std::string& out, std::size_t keep = 2);
+  // For streaming: the part of the cipher string no later fold can touch (a
+  // fold reaches back two characters), and forgetting it once written out.
+  // After forgetting, only CipherAll and ClearAll may follow.
+  std::string_view settledCipher() const;
+  void forgetSettled(std::size_t count);
 
  private:
   void notify(std::size_t unchangedPrefix);
@@ -60,7 +62,7 @@ class Message {
 
   Machine& machine_;
   std::string cipherString_;
-  std::size_t drained_ = 0;  // characters already handed over by drainCipher
+  std::size_t forgotten_ = 0;  // characters already written out by a streaming caller
   int foldState_ = 0;
   std::vector<MessageObserver*> observers_;
 };

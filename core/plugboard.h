@@ -13,7 +13,9 @@ using Alphabet = std::array<char, 28>;
 
 Alphabet InitialAlphabet();
 bool IsPermutation(const Alphabet& alphabet);
-inline std::string_view Letters(const Alphabet& alphabet) { return {alphabet.data(), 26}; }
+inline std::string_view Letters(const Alphabet& alphabet) {
+  return {alphabet.data(), 26};
+}
 
 struct PlugboardParse {
   std::optional<Alphabet> alphabet;

@@ -37,7 +37,11 @@ constexpr std::optional<CodeGroup> CodeFor(char c) {
   return std::nullopt;
 }
 
-constexpr bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+constexpr bool IsLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
 
 }  // namespace zerbin

@@ -28,11 +28,10 @@ inline constexpr std::array<Wiring, kRotorTypes> RotorWiring{{
 }};
 
 // An involution of 0..25 without fixed points: thirteen disjoint pairs.
-inline constexpr Wiring ReflectorWiring{13, 9,  20, 17, 22, 15, 11, 24, 14, 1,  23, 6,  25,
-                                        0,  8,  5,  19, 3,  21, 16, 2,  18, 4,  10, 7,  12};
+inline constexpr Wiring ReflectorWiring{13, 9, 20, 17, 22, 15, 11, 24, 14, 1, 23, 6, 25,
+                                        0,  8, 5,  19, 3,  21, 16, 2,  18, 4, 10, 7, 12};
 
-inline constexpr std::array<std::string_view, kRotorTypes> RotorLabels{"I", "II", "III", "IV",
-                                                                       "V"};
+inline constexpr std::array<std::string_view, kRotorTypes> RotorLabels{"I", "II", "III", "IV", "V"};
 
 constexpr bool IsDerangement(const Wiring& w) {
   std::array<bool, kLetters> seen{};
