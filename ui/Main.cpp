@@ -58,6 +58,8 @@ QLabel* Caption(QWidget* parent, const char* name, QRect geometry, const QString
 QFrame* Bevel(QWidget* parent, const char* name, QRect geometry) {
   auto* bevel = Make<QFrame>(parent, name, geometry);
   bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  bevel->lower();
   return bevel;
 }
 
@@ -102,12 +104,12 @@ TZerbin::TZerbin(QWidget* parent) : QMainWindow(parent) {
 
   createClientArea();
   createSpeedPanel();
-  createPanes();
+  createFocusControls();
+  createCaptions();
   createSelectors();
   createMenus();
   showMachineState();
   connectHandlers();
-  setFocusOrder();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   machine_.addObserver(this);
@@ -154,51 +156,55 @@ void TZerbin::createSpeedPanel() {
   CutBtn->setEnabled(false);
 }
 
-void TZerbin::createPanes() {
-  Label1 = Caption(client, "Label1", {32, 40, 48, 13}, QStringLiteral("Clear Text"));
-  Label2 = Caption(client, "Label2", {200, 40, 54, 13}, QStringLiteral("Cipher Text"));
+// The focus chain follows the order of creation, so the controls that take
+// the keyboard focus are created in the order the Tab key visits them.
+void TZerbin::createFocusControls() {
+  LScramble = Button(client, "LScramble", {432, 272, 89, 25}, QStringLiteral("LScramble"));
+  letter1 = ShowBox(client, "letter1", {376, 72, 27, 28}, QStringLiteral("A"));
+  letter2 = ShowBox(client, "letter2", {448, 72, 26, 28}, QStringLiteral("A"));
+  letter3 = ShowBox(client, "letter3", {520, 72, 27, 28}, QStringLiteral("A"));
   ClearText = Make<zerbin::ui::TextPane>(client, "ClearText", {24, 56, 163, 300});
   CipherText = Make<zerbin::ui::TextPane>(client, "CipherText", {192, 56, 163, 300});
   CipherText->setReadOnly(true);
   ClearAll = Button(client, "ClearAll", {152, 368, 89, 25}, QStringLiteral("ClearAll"));
+  kr1 = ShowBox(client, "kr1", {376, 160, 27, 28}, QStringLiteral("I"));
+  kr2 = ShowBox(client, "kr2", {449, 156, 26, 28}, QStringLiteral("I"));
+  kr3 = ShowBox(client, "kr3", {519, 156, 26, 28}, QStringLiteral("I"));
+  krstatus = Make<QLineEdit>(client, "krstatus", {408, 232, 137, 21});
+  krstatus->setReadOnly(true);
   CphAll = Button(client, "CphAll", {152, 392, 89, 25}, QStringLiteral("CipherAll"));
+
+  positionBoxes_ = {letter1, letter2, letter3};
+  rotorBoxes_ = {kr1, kr2, kr3};
+}
+
+void TZerbin::createCaptions() {
+  Label1 = Caption(client, "Label1", {32, 40, 48, 13}, QStringLiteral("Clear Text"));
+  Label2 = Caption(client, "Label2", {200, 40, 54, 13}, QStringLiteral("Cipher Text"));
+  Label3 = Caption(client, "Label3", {440, 120, 84, 13}, QStringLiteral("KEY SELECTION"));
+  Label4 = Caption(client, "Label4", {424, 208, 109, 13}, QStringLiteral("ROTORS SELECTION"));
 }
 
 void TZerbin::createSelectors() {
   Bevel1 = Bevel(client, "Bevel1", {368, 56, 65, 59});
   Bevel2 = Bevel(client, "Bevel2", {440, 56, 66, 59});
   Bevel3 = Bevel(client, "Bevel3", {512, 56, 65, 59});
-  letter1 = ShowBox(client, "letter1", {376, 72, 27, 28}, QStringLiteral("A"));
-  letter2 = ShowBox(client, "letter2", {448, 72, 26, 28}, QStringLiteral("A"));
-  letter3 = ShowBox(client, "letter3", {520, 72, 27, 28}, QStringLiteral("A"));
   up1 = SpeedButton(client, "up1", {408, 64, 20, 20}, Picture::Up);
   up2 = SpeedButton(client, "up2", {480, 64, 20, 20}, Picture::Up);
   up3 = SpeedButton(client, "up3", {552, 64, 20, 20}, Picture::Up);
   dn1 = SpeedButton(client, "dn1", {408, 88, 20, 20}, Picture::Down);
   dn2 = SpeedButton(client, "dn2", {480, 88, 20, 20}, Picture::Down);
   dn3 = SpeedButton(client, "dn3", {552, 88, 20, 20}, Picture::Down);
-  Label3 = Caption(client, "Label3", {440, 120, 84, 13}, QStringLiteral("KEY SELECTION"));
 
   Bevel4 = Bevel(client, "Bevel4", {368, 144, 65, 59});
   Bevel5 = Bevel(client, "Bevel5", {440, 144, 66, 59});
   Bevel6 = Bevel(client, "Bevel6", {512, 144, 66, 59});
-  kr1 = ShowBox(client, "kr1", {376, 160, 27, 28}, QStringLiteral("I"));
-  kr2 = ShowBox(client, "kr2", {449, 156, 26, 28}, QStringLiteral("I"));
-  kr3 = ShowBox(client, "kr3", {519, 156, 26, 28}, QStringLiteral("I"));
   kr1up = SpeedButton(client, "kr1up", {408, 152, 20, 20}, Picture::Up);
   kr2up = SpeedButton(client, "kr2up", {481, 150, 20, 20}, Picture::Up);
   kr3up = SpeedButton(client, "kr3up", {551, 150, 20, 20}, Picture::Up);
   kr1dn = SpeedButton(client, "kr1dn", {408, 176, 20, 20}, Picture::Down);
   kr2dn = SpeedButton(client, "kr2dn", {480, 176, 20, 20}, Picture::Down);
   kr3dn = SpeedButton(client, "kr3dn", {552, 176, 20, 20}, Picture::Down);
-  Label4 = Caption(client, "Label4", {424, 208, 109, 13}, QStringLiteral("ROTORS SELECTION"));
-
-  krstatus = Make<QLineEdit>(client, "krstatus", {408, 232, 137, 21});
-  krstatus->setReadOnly(true);
-  LScramble = Button(client, "LScramble", {432, 272, 89, 25}, QStringLiteral("LScramble"));
-
-  positionBoxes_ = {letter1, letter2, letter3};
-  rotorBoxes_ = {kr1, kr2, kr3};
 }
 
 void TZerbin::createMenus() {
@@ -245,15 +251,6 @@ void TZerbin::connectHandlers() {
 
   connect(Exit1, &QAction::triggered, this, &TZerbin::Exit1Click);
   connect(z1, &QAction::triggered, this, &TZerbin::z1Click);
-}
-
-void TZerbin::setFocusOrder() {
-  const QWidget* order[] = {SpeedPanel, LScramble,  letter1,  letter2, letter3,
-                            ClearText,  CipherText, ClearAll, kr1,     kr2,
-                            kr3,        krstatus,   CphAll};
-  for (std::size_t i = 1; i < std::size(order); ++i) {
-    setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
-  }
 }
 
 // The boxes as the machine stands when the window is created. The rotor

@@ -82,11 +82,11 @@ class TZerbin : public QMainWindow,
  private:
   void createClientArea();
   void createSpeedPanel();
-  void createPanes();
+  void createFocusControls();
+  void createCaptions();
   void createSelectors();
   void createMenus();
   void connectHandlers();
-  void setFocusOrder();
   void showMachineState();
   void showRotorsValid(bool valid);
   bool openIntoClearPane(const QString& fileName, QString& reason);

@@ -1,0 +1,241 @@
+// The plugboard window: pairing by clicks, Reset, Copy and Paste through the
+// clipboard, and the pastes it refuses.
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "core/plugboard.h"
+#include "program_fixture.h"
+
+using zerbin::test::Child;
+using zerbin::test::Encipher;
+using zerbin::test::PaneText;
+using zerbin::test::Program;
+
+namespace {
+
+const QString kInitial = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+QString Shown(const TLetters& letters) {
+  return Child<QLineEdit>(&letters, "alphabet_edit")->text();
+}
+
+QString InMachine(TZerbin& main) {
+  return QString::fromLatin1(zerbin::Letters(main.machine().alphabet()).data(), 26);
+}
+
+// The letters whose labels are lime, as a string.
+QString Lime(const TLetters& letters) {
+  QString lime;
+  for (int n = 1; n <= 26; ++n) {
+    auto* label = Child<QLabel>(&letters, qPrintable(QStringLiteral("Label%1").arg(n)));
+    if (label->palette().color(QPalette::Window) == QColor(0x00, 0xFF, 0x00)) lime += label->text();
+  }
+  return lime;
+}
+
+}  // namespace
+
+class LettersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    program_ = std::make_unique<Program>();
+    QVERIFY(program_->exposed);
+    letters().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&letters()));
+  }
+  void cleanup() { program_.reset(); }
+
+  void windowAndControls();
+  void pairing_data();
+  void pairing();
+  void pendingPickSurvivesClosingAndReset();
+  void pairsTakeEffectOnTheNextLetter();
+  void copyThenPasteKeepsTheAlphabet();
+  void pasteTakesTheFirst26Letters();
+  void refusedPastes_data();
+  void refusedPastes();
+  void shownModallyFromTheMainWindow();
+
+ private:
+  TLetters& letters() { return program_->letters(); }
+  void clickLetter(QChar letter) {
+    const int n = letter.unicode() - u'A' + 1;
+    auto* label = Child<QLabel>(&letters(), qPrintable(QStringLiteral("Label%1").arg(n)));
+    QVERIFY(label);
+    QTest::mouseClick(label, Qt::LeftButton);
+  }
+  void clickButton(const char* name) { QTest::mouseClick(Child(&letters(), name), Qt::LeftButton); }
+
+  std::unique_ptr<Program> program_;
+};
+
+void LettersTest::windowAndControls() {
+  QCOMPARE(letters().windowTitle(), QStringLiteral("Letters"));
+  QCOMPARE(letters().size(), QSize(430, 178));
+  QCOMPARE(letters().minimumSize(), letters().maximumSize());
+  QCOMPARE(Shown(letters()), kInitial);
+  QVERIFY(Child<QLineEdit>(&letters(), "alphabet_edit")->isReadOnly());
+  for (int n = 1; n <= 26; ++n) {
+    auto* label = Child<QLabel>(&letters(), qPrintable(QStringLiteral("Label%1").arg(n)));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString(QChar(u'A' + n - 1)));
+    QCOMPARE(label->geometry(), QRect(8 + 16 * (n - 1), 32, 12, 20));
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x00));
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(label->font().pixelSize(), 16);
+    QVERIFY(label->font().bold());
+  }
+  QCOMPARE(Child<QLabel>(&letters(), "Label27")->text(),
+           QStringLiteral("Choose couples to scramble"));
+  QCOMPARE(Child<QLabel>(&letters(), "Label28")->text(), QStringLiteral("Scrambled alphabet"));
+  QCOMPARE(Child(&letters(), "alphabet_edit")->geometry(), QRect(64, 88, 297, 28));
+  QCOMPARE(Child(&letters(), "Confirm")->geometry(), QRect(64, 128, 89, 33));
+  QCOMPARE(Child(&letters(), "Reset")->geometry(), QRect(280, 128, 81, 33));
+  QCOMPARE(Child(&letters(), "PasteButton")->geometry(), QRect(192, 128, 25, 25));
+  QCOMPARE(Child(&letters(), "CopyButton")->geometry(), QRect(216, 128, 25, 25));
+  QCOMPARE(Child(&letters(), "PasteButton")->toolTip(), QStringLiteral("PasteFmCB"));
+  QCOMPARE(Child(&letters(), "CopyButton")->toolTip(), QStringLiteral("CopyToCB"));
+  QCOMPARE(zerbin::test::TabOrder(&letters(), &letters()),
+           QStringList({"alphabet_edit", "Confirm", "Reset"}));
+}
+
+void LettersTest::pairing_data() {
+  QTest::addColumn<QString>("clicks");
+  QTest::addColumn<QString>("alphabet");
+  QTest::addColumn<QString>("lime");
+  QTest::newRow("A B swaps") << "AB"
+                             << "BACDEFGHIJKLMNOPQRSTUVWXYZ"
+                             << "AB";
+  QTest::newRow("A A changes nothing") << "AA" << kInitial << "A";
+  QTest::newRow("A A then B C") << "AABC"
+                                << "ACBDEFGHIJKLMNOPQRSTUVWXYZ"
+                                << "ABC";
+  QTest::newRow("A B then B C chains") << "ABBC"
+                                       << "BCADEFGHIJKLMNOPQRSTUVWXYZ"
+                                       << "ABC";
+  QTest::newRow("one pick waits") << "Q" << kInitial << "Q";
+  QTest::newRow("two pairs") << "AZMN"
+                             << "ZBCDEFGHIJKLNMOPQRSTUVWXYA"
+                             << "AMNZ";
+}
+
+void LettersTest::pairing() {
+  QFETCH(QString, clicks);
+  QFETCH(QString, alphabet);
+  QFETCH(QString, lime);
+  for (QChar c : clicks) clickLetter(c);
+  QCOMPARE(Shown(letters()), alphabet);
+  QCOMPARE(InMachine(program_->main()), alphabet);
+  QCOMPARE(Lime(letters()), lime);
+
+  clickButton("Reset");
+  QCOMPARE(Shown(letters()), kInitial);
+  QCOMPARE(InMachine(program_->main()), kInitial);
+  QCOMPARE(Lime(letters()), QString());
+}
+
+void LettersTest::pendingPickSurvivesClosingAndReset() {
+  clickLetter(QLatin1Char('A'));
+  clickButton("Confirm");
+  QVERIFY(!letters().isVisible());
+  letters().show();
+  clickLetter(QLatin1Char('B'));
+  QCOMPARE(Shown(letters()), QStringLiteral("BACDEFGHIJKLMNOPQRSTUVWXYZ"));
+
+  clickLetter(QLatin1Char('D'));
+  clickButton("Reset");
+  QCOMPARE(Lime(letters()), QString());
+  QCOMPARE(Shown(letters()), kInitial);
+  clickLetter(QLatin1Char('F'));
+  QCOMPARE(Shown(letters()), QStringLiteral("ABCFEDGHIJKLMNOPQRSTUVWXYZ"));
+}
+
+void LettersTest::pairsTakeEffectOnTheNextLetter() {
+  TZerbin& main = program_->main();
+  program_->click("kr1up");
+  program_->click("kr3dn");
+  QTest::keyClicks(Child(&main, "ClearText"), "AB");
+  clickLetter(QLatin1Char('A'));
+  clickLetter(QLatin1Char('C'));
+  QTest::keyClicks(Child(&main, "ClearText"), "AB");
+
+  zerbin::Alphabet swapped = zerbin::InitialAlphabet();
+  std::swap(swapped[0], swapped[2]);
+  const QString before = Encipher({1, 0, 4}, {0, 0, 0}, "AB");
+  const QString after = Encipher({1, 0, 4}, {0, 0, 2}, "AB", &swapped);
+  QVERIFY(after != Encipher({1, 0, 4}, {0, 0, 2}, "AB"));
+  QCOMPARE(PaneText(&main, "CipherText"), before + after);
+}
+
+void LettersTest::copyThenPasteKeepsTheAlphabet() {
+  clickLetter(QLatin1Char('K'));
+  clickLetter(QLatin1Char('P'));
+  const QString alphabet = Shown(letters());
+  clickButton("CopyButton");
+  QCOMPARE(QGuiApplication::clipboard()->text(), alphabet);
+  clickButton("PasteButton");
+  QCOMPARE(Shown(letters()), alphabet);
+  QCOMPARE(InMachine(program_->main()), alphabet);
+  QVERIFY(program_->notices.isEmpty());
+  QCOMPARE(Lime(letters()), QStringLiteral("KP"));
+}
+
+void LettersTest::pasteTakesTheFirst26Letters() {
+  const QString pasted = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM and more");
+  QGuiApplication::clipboard()->setText(pasted);
+  clickButton("PasteButton");
+  QCOMPARE(InMachine(program_->main()), pasted.left(26));
+  QCOMPARE(Shown(letters()), pasted.left(26));
+  QVERIFY(program_->notices.isEmpty());
+}
+
+void LettersTest::refusedPastes_data() {
+  QTest::addColumn<QString>("pasted");
+  QTest::newRow("shorter than 26") << "BADCFE";
+  QTest::newRow("empty") << "";
+  QTest::newRow("lower case") << "bacdefghijklmnopqrstuvwxyz";
+  QTest::newRow("a letter twice") << "AACDEFGHIJKLMNOPQRSTUVWXYZ";
+  QTest::newRow("a digit") << "1BCDEFGHIJKLMNOPQRSTUVWXYZ";
+  QTest::newRow("outside ASCII") << QStringLiteral("\u00c4BCDEFGHIJKLMNOPQRSTUVWXYZ");
+  QTest::newRow("good letters too late") << " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+}
+
+// A refused text never reaches the machine; the box shows the alphabet again.
+void LettersTest::refusedPastes() {
+  QFETCH(QString, pasted);
+  clickLetter(QLatin1Char('A'));
+  clickLetter(QLatin1Char('B'));
+  const QString alphabet = QStringLiteral("BACDEFGHIJKLMNOPQRSTUVWXYZ");
+  QGuiApplication::clipboard()->setText(pasted);
+  clickButton("PasteButton");
+  QCOMPARE(InMachine(program_->main()), alphabet);
+  QCOMPARE(Shown(letters()), alphabet);
+  QCOMPARE(Lime(letters()), QStringLiteral("AB"));
+  QCOMPARE(program_->notices.size(), 1);
+  QVERIFY2(program_->notices[0].contains(alphabet), qPrintable(program_->notices[0]));
+}
+
+void LettersTest::shownModallyFromTheMainWindow() {
+  letters().hide();
+  bool modal = false;
+  QTimer::singleShot(0, this, [&] {
+    modal = QApplication::activeModalWidget() == &letters();
+    clickLetter(QLatin1Char('C'));
+    clickLetter(QLatin1Char('E'));
+    clickButton("Confirm");
+  });
+  program_->click("LScramble");
+  QVERIFY(modal);
+  QVERIFY(!letters().isVisible());
+  QCOMPARE(InMachine(program_->main()), QStringLiteral("ABEDCFGHIJKLMNOPQRSTUVWXYZ"));
+}
+
+QTEST_MAIN(LettersTest)
+#include "letters_test.moc"

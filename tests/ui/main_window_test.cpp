@@ -1,0 +1,554 @@
+// The main window driven as a user drives it: clicks, key presses, the
+// clipboard and the Open button.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "program_fixture.h"
+
+using zerbin::test::Child;
+using zerbin::test::Encipher;
+using zerbin::test::PaneText;
+using zerbin::test::Program;
+
+namespace {
+
+QString Text(const QObject* window, const char* name) {
+  const auto* box = Child<QLineEdit>(window, name);
+  return box ? box->text() : QStringLiteral("<no box>");
+}
+
+QString Positions(const QObject* window) {
+  return Text(window, "letter1") + Text(window, "letter2") + Text(window, "letter3");
+}
+
+QString Rotors(const QObject* window) {
+  return Text(window, "kr1") + " " + Text(window, "kr2") + " " + Text(window, "kr3");
+}
+
+QColor StatusColour(const QObject* window) {
+  return Child<QLineEdit>(window, "krstatus")->palette().color(QPalette::Base);
+}
+
+// Rotors II, I, V: a valid choice.
+void ChooseValidRotors(Program& program) {
+  program.click("kr1up");
+  program.click("kr3dn");
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    program_ = std::make_unique<Program>();
+    QVERIFY(program_->exposed);
+  }
+  void cleanup() { program_.reset(); }
+
+  void startUpState();
+  void controlGeometry_data();
+  void controlGeometry();
+  void focusOrder();
+  void typingWithInvalidRotorsOnlyCapitalises();
+  void typingWithValidRotorsEnciphers();
+  void backspaceRule_data();
+  void backspaceRule();
+  void clickInClearPaneWipesBothPanes();
+  void clearAllKeepsTheSettings();
+  void selectorButtons_data();
+  void selectorButtons();
+  void cipherAllRoundTripFoldsCodeGroups();
+  void copyTakesTheWholeCipherPane();
+  void pasteGoesToTheCaretWithoutEnciphering();
+  void openReadsTextIntoTheClearPane_data();
+  void openReadsTextIntoTheClearPane();
+  void openRefusesFiles_data();
+  void openRefusesFiles();
+  void openCancelledChangesNothing();
+  void menuAndModalWindows();
+
+ private:
+  std::unique_ptr<Program> program_;
+};
+
+void MainWindowTest::startUpState() {
+  TZerbin& main = program_->main();
+  QCOMPARE(main.objectName(), QStringLiteral("Zerbin"));
+  QCOMPARE(main.windowTitle(), QStringLiteral("Zerbin!"));
+  QCOMPARE(main.centralWidget()->size(), QSize(592, 464));
+  QCOMPARE(main.minimumSize(), main.maximumSize());
+  QCOMPARE(PaneText(&main, "ClearText"), QString());
+  QCOMPARE(PaneText(&main, "CipherText"), QString());
+  QCOMPARE(Positions(&main), QStringLiteral("AAA"));
+  QCOMPARE(Rotors(&main), QStringLiteral("I I I"));
+  QCOMPARE(Text(&main, "krstatus"), QStringLiteral("ROT. INVALID CONF."));
+  QCOMPARE(StatusColour(&main), QColor(0xFF, 0x00, 0x00));
+  QCOMPARE(Child<QStatusBar>(&main, "StatusBar")->currentMessage(), QString());
+  QVERIFY(Child<zerbin::ui::TextPane>(&main, "CipherText")->isReadOnly());
+  for (const char* box : {"letter1", "letter2", "letter3", "kr1", "kr2", "kr3", "krstatus"}) {
+    QVERIFY2(Child<QLineEdit>(&main, box)->isReadOnly(), box);
+  }
+
+  // The secondary windows exist from the start, hidden.
+  QCOMPARE(program_->letters().objectName(), QStringLiteral("Letters"));
+  QVERIFY(!program_->letters().isVisible());
+  QCOMPARE(program_->windows.aboutme->objectName(), QStringLiteral("Aboutme"));
+  QVERIFY(!program_->windows.aboutme->isVisible());
+
+  const struct {
+    const char* name;
+    const char* tip;
+    bool enabled;
+  } speedButtons[] = {{"OpenBtn", "Open", true},   {"SaveBtn", "Save", false},
+                      {"CutBtn", "Cut", false},    {"CopyBtn", "Copy", true},
+                      {"PasteBtn", "Paste", true}, {"ExitBtn", "Exit", true}};
+  for (const auto& b : speedButtons) {
+    auto* button = Child<QToolButton>(&main, b.name);
+    QVERIFY2(button, b.name);
+    QCOMPARE(button->toolTip(), QLatin1String(b.tip));
+    QCOMPARE(button->isEnabled(), b.enabled);
+    // Each picture has an image of its own for the disabled state.
+    const QIcon icon = button->icon();
+    QVERIFY(icon.pixmap(16, QIcon::Normal).toImage() != icon.pixmap(16, QIcon::Disabled).toImage());
+  }
+
+  auto* menu = Child<QMenuBar>(&main, "MainMenu1");
+  QVERIFY(menu);
+  QCOMPARE(Child<QMenu>(&main, "File1")->title(), QStringLiteral("&File"));
+  QCOMPARE(Child<QAction>(&main, "Exit1")->text(), QStringLiteral("E&xit"));
+  QCOMPARE(Child<QMenu>(&main, "x1")->title(), QStringLiteral("&Info"));
+  QCOMPARE(Child<QAction>(&main, "z1")->text(), QStringLiteral("&Autore"));
+}
+
+void MainWindowTest::controlGeometry_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("caption");
+  const struct {
+    const char* name;
+    QRect geometry;
+    const char* caption;
+  } rows[] = {
+      {"SpeedPanel", {0, 0, 592, 30}, ""},
+      {"OpenBtn", {7, 2, 25, 25}, ""},
+      {"SaveBtn", {31, 2, 25, 25}, ""},
+      {"CutBtn", {64, 2, 25, 25}, ""},
+      {"CopyBtn", {88, 2, 25, 25}, ""},
+      {"PasteBtn", {112, 2, 25, 25}, ""},
+      {"ExitBtn", {144, 2, 25, 25}, ""},
+      {"Label1", {32, 40, 48, 13}, "Clear Text"},
+      {"Label2", {200, 40, 54, 13}, "Cipher Text"},
+      {"ClearText", {24, 56, 163, 300}, ""},
+      {"CipherText", {192, 56, 163, 300}, ""},
+      {"ClearAll", {152, 368, 89, 25}, "ClearAll"},
+      {"CphAll", {152, 392, 89, 25}, "CipherAll"},
+      {"Bevel1", {368, 56, 65, 59}, ""},
+      {"Bevel2", {440, 56, 66, 59}, ""},
+      {"Bevel3", {512, 56, 65, 59}, ""},
+      {"letter1", {376, 72, 27, 28}, ""},
+      {"letter2", {448, 72, 26, 28}, ""},
+      {"letter3", {520, 72, 27, 28}, ""},
+      {"up1", {408, 64, 20, 20}, ""},
+      {"up2", {480, 64, 20, 20}, ""},
+      {"up3", {552, 64, 20, 20}, ""},
+      {"dn1", {408, 88, 20, 20}, ""},
+      {"dn2", {480, 88, 20, 20}, ""},
+      {"dn3", {552, 88, 20, 20}, ""},
+      {"Label3", {440, 120, 84, 13}, "KEY SELECTION"},
+      {"Bevel4", {368, 144, 65, 59}, ""},
+      {"Bevel5", {440, 144, 66, 59}, ""},
+      {"Bevel6", {512, 144, 66, 59}, ""},
+      {"kr1", {376, 160, 27, 28}, ""},
+      {"kr2", {449, 156, 26, 28}, ""},
+      {"kr3", {519, 156, 26, 28}, ""},
+      {"kr1up", {408, 152, 20, 20}, ""},
+      {"kr2up", {481, 150, 20, 20}, ""},
+      {"kr3up", {551, 150, 20, 20}, ""},
+      {"kr1dn", {408, 176, 20, 20}, ""},
+      {"kr2dn", {480, 176, 20, 20}, ""},
+      {"kr3dn", {552, 176, 20, 20}, ""},
+      {"Label4", {424, 208, 109, 13}, "ROTORS SELECTION"},
+      {"krstatus", {408, 232, 137, 21}, ""},
+      {"LScramble", {432, 272, 89, 25}, "LScramble"},
+      {"StatusBar", {0, 444, 592, 20}, ""},
+  };
+  for (const auto& row : rows) {
+    QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.geometry
+                            << QString::fromLatin1(row.caption);
+  }
+}
+
+// Positions are inside the client area (below the menu bar); labels may
+// grow to their text where the fallback font is wider.
+void MainWindowTest::controlGeometry() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, caption);
+  auto* widget = program_->main().findChild<QWidget*>(name);
+  QVERIFY(widget);
+  const QRect actual = widget->geometry();
+  QCOMPARE(actual.topLeft(), geometry.topLeft());
+  QCOMPARE(actual.height(), geometry.height());
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    QVERIFY(actual.width() >= geometry.width());
+    QCOMPARE(label->text(), caption);
+  } else {
+    QCOMPARE(actual.width(), geometry.width());
+  }
+  if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
+  const bool onPanel = name.endsWith(QLatin1String("Btn"));
+  QCOMPARE(widget->parentWidget(),
+           onPanel ? Child(&program_->main(), "SpeedPanel") : program_->main().centralWidget());
+}
+
+// The speed panel heads the order but takes no focus itself.
+void MainWindowTest::focusOrder() {
+  TZerbin& main = program_->main();
+  QCOMPARE(zerbin::test::TabOrder(main.centralWidget(), Child(&main, "SpeedPanel")),
+           QStringList({"LScramble", "letter1", "letter2", "letter3", "ClearText", "CipherText",
+                        "ClearAll", "kr1", "kr2", "kr3", "krstatus", "CphAll"}));
+}
+
+void MainWindowTest::typingWithInvalidRotorsOnlyCapitalises() {
+  TZerbin& main = program_->main();
+  QTest::keyClicks(Child(&main, "ClearText"), "hello World");
+  QCOMPARE(PaneText(&main, "ClearText"), QStringLiteral("HELLO WORLD"));
+  QCOMPARE(PaneText(&main, "CipherText"), QString());
+  QCOMPARE(Positions(&main), QStringLiteral("AAA"));
+}
+
+void MainWindowTest::typingWithValidRotorsEnciphers() {
+  TZerbin& main = program_->main();
+  ChooseValidRotors(*program_);
+  program_->click("up2");
+  QTest::keyClicks(Child(&main, "ClearText"), "a b7");
+  QCOMPARE(PaneText(&main, "ClearText"), QStringLiteral("A B7"));
+  // 1 + 3 + 1 + 3 machine letters, from positions A B A.
+  const QString expected = Encipher({1, 0, 4}, {0, 1, 0}, "A B7");
+  QCOMPARE(expected.size(), 8);
+  QCOMPARE(PaneText(&main, "CipherText"), expected);
+  QCOMPARE(QString::fromStdString(main.message().cipherString()), expected);
+  QCOMPARE(Positions(&main), QStringLiteral("ABI"));
+}
+
+void MainWindowTest::backspaceRule_data() {
+  QTest::addColumn<bool>("validRotors");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("clearAfter");
+  QTest::addColumn<QString>("cipherOf");  // the clear text whose letters stay
+
+  QTest::newRow("after a letter: one step") << true << "AB"
+                                            << "A"
+                                            << "A";
+  QTest::newRow("after a space: three steps") << true << "A "
+                                              << "A"
+                                              << "A";
+  QTest::newRow("after a digit: three steps") << true << "A7"
+                                              << "A"
+                                              << "A";
+  QTest::newRow("after a full stop: three steps") << true << "B."
+                                                  << "B"
+                                                  << "B";
+  QTest::newRow("after a comma: nothing") << true << "A,"
+                                          << "A"
+                                          << "A";
+  QTest::newRow("after Enter: nothing") << true << "A\n"
+                                        << "A"
+                                        << "A";
+  QTest::newRow("empty cipher: nothing") << true << ","
+                                         << ""
+                                         << "";
+  QTest::newRow("invalid rotors: nothing") << false << "AB"
+                                           << "A"
+                                           << "";
+}
+
+// Backspace undoes by the kind of the pane's last character, then the pane
+// deletes that character.
+void MainWindowTest::backspaceRule() {
+  QFETCH(bool, validRotors);
+  QFETCH(QString, typed);
+  QFETCH(QString, clearAfter);
+  QFETCH(QString, cipherOf);
+  TZerbin& main = program_->main();
+  if (validRotors) ChooseValidRotors(*program_);
+  QWidget* pane = Child(&main, "ClearText");
+  for (QChar c : typed) {
+    if (c == QLatin1Char('\n')) {
+      QTest::keyClick(pane, Qt::Key_Return);
+    } else {
+      QTest::keyClicks(pane, QString(c));
+    }
+  }
+  QTest::keyClick(pane, Qt::Key_Backspace);
+  QCOMPARE(PaneText(&main, "ClearText"), clearAfter);
+  const QString cipher = validRotors ? Encipher({1, 0, 4}, {0, 0, 0}, cipherOf.toStdString()) : "";
+  QCOMPARE(PaneText(&main, "CipherText"), cipher);
+  QCOMPARE(main.machine().state().position[2], cipher.size());
+}
+
+void MainWindowTest::clickInClearPaneWipesBothPanes() {
+  TZerbin& main = program_->main();
+  ChooseValidRotors(*program_);
+  auto* pane = Child<zerbin::ui::TextPane>(&main, "ClearText");
+  QTest::keyClicks(pane, "HI THERE");
+  QCOMPARE(Positions(&main), QStringLiteral("AAK"));
+
+  QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  QCOMPARE(PaneText(&main, "ClearText"), QString());
+  QCOMPARE(PaneText(&main, "CipherText"), QString());
+  QVERIFY(main.message().cipherString().empty());
+  QCOMPARE(Positions(&main), QStringLiteral("AAK"));
+  QCOMPARE(Rotors(&main), QStringLiteral("II I V"));
+
+  QTest::keyClicks(pane, "X");
+  QCOMPARE(PaneText(&main, "CipherText"), Encipher({1, 0, 4}, {0, 0, 10}, "X"));
+}
+
+void MainWindowTest::clearAllKeepsTheSettings() {
+  TZerbin& main = program_->main();
+  ChooseValidRotors(*program_);
+  program_->click("dn1");
+  QTest::keyClicks(Child(&main, "ClearText"), "ABC");
+  program_->click("ClearAll");
+  QCOMPARE(PaneText(&main, "ClearText"), QString());
+  QCOMPARE(PaneText(&main, "CipherText"), QString());
+  QCOMPARE(Positions(&main), QStringLiteral("ZAD"));
+  QCOMPARE(Text(&main, "krstatus"), QStringLiteral("ROT. VALID CONF."));
+}
+
+void MainWindowTest::selectorButtons_data() {
+  QTest::addColumn<QStringList>("clicks");
+  QTest::addColumn<QString>("positions");
+  QTest::addColumn<QString>("rotors");
+  QTest::addColumn<bool>("valid");
+
+  QTest::newRow("II I V is valid") << QStringList{"kr1up", "kr3dn"} << "AAA"
+                                   << "II I V" << true;
+  QTest::newRow("back to II I I is invalid") << QStringList{"kr1up", "kr3dn", "kr3up"} << "AAA"
+                                             << "II I I" << false;
+  QTest::newRow("II I II is invalid") << QStringList{"kr1up", "kr3up"} << "AAA"
+                                      << "II I II" << false;
+  QTest::newRow("II I III is valid") << QStringList{"kr1up", "kr3up", "kr3up"} << "AAA"
+                                     << "II I III" << true;
+  QTest::newRow("V wraps to I") << QStringList{"kr2dn", "kr2up", "kr1dn"} << "AAA"
+                                << "V I I" << false;
+  QTest::newRow("III III V is invalid")
+      << QStringList{"kr1up", "kr1up", "kr2up", "kr2up", "kr3dn"} << "AAA"
+      << "III III V" << false;
+  QTest::newRow("positions wrap both ways")
+      << QStringList{"dn1", "up2", "dn3", "up3", "up3"} << "ZBB"
+      << "I I I" << false;
+  QTest::newRow("positions leave the check alone")
+      << QStringList{"kr1dn", "kr2up", "dn1", "up3"} << "ZAB"
+      << "V II I" << true;
+}
+
+void MainWindowTest::selectorButtons() {
+  QFETCH(QStringList, clicks);
+  QFETCH(QString, positions);
+  QFETCH(QString, rotors);
+  QFETCH(bool, valid);
+  TZerbin& main = program_->main();
+  for (const QString& name : clicks) program_->click(qPrintable(name));
+  QCOMPARE(Positions(&main), positions);
+  QCOMPARE(Rotors(&main), rotors);
+  QCOMPARE(Text(&main, "krstatus"),
+           valid ? QStringLiteral("ROT. VALID CONF.") : QStringLiteral("ROT. INVALID CONF."));
+  QCOMPARE(StatusColour(&main), valid ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0x00, 0x00));
+  QCOMPARE(main.machine().state().rotorsValid, valid);
+}
+
+// Text pasted in is not enciphered until CipherAll; the cipher text pasted
+// back and run again from the same start comes out as the clear text in
+// capitals with its code groups folded back, and without the characters
+// that have no code (the comma, the line break, the euro sign).
+void MainWindowTest::cipherAllRoundTripFoldsCodeGroups() {
+  TZerbin& main = program_->main();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  ChooseValidRotors(*program_);
+  clipboard->setText(QStringLiteral("Hello, caf\u00e9 \u20ac 42?\nBye."));
+  program_->click("PasteBtn");
+  QCOMPARE(PaneText(&main, "CipherText"), QString());
+  QCOMPARE(Positions(&main), QStringLiteral("AAA"));
+
+  program_->click("CphAll");
+  const QString cipher = PaneText(&main, "CipherText");
+  QCOMPARE(cipher, QString::fromStdString(main.message().cipherString()));
+  QVERIFY(cipher.size() > 20);
+
+  program_->click("CopyBtn");
+  QCOMPARE(clipboard->text(), cipher);
+  program_->click("ClearAll");
+  main.machine().setPositionIndex(0);
+  QCOMPARE(Positions(&main), QStringLiteral("AAA"));
+  program_->click("PasteBtn");
+  QCOMPARE(PaneText(&main, "ClearText"), cipher);
+  program_->click("CphAll");
+  QCOMPARE(PaneText(&main, "CipherText"), QStringLiteral("HELLO CAF  42?BYE."));
+}
+
+void MainWindowTest::copyTakesTheWholeCipherPane() {
+  TZerbin& main = program_->main();
+  ChooseValidRotors(*program_);
+  QTest::keyClicks(Child(&main, "ClearText"), "SECRET");
+  auto* cipher = Child<zerbin::ui::TextPane>(&main, "CipherText");
+  cipher->setCursorPosition(1);
+  cipher->setCursorPosition(3, true);
+  QCOMPARE(cipher->selectedText().size(), 2);
+  program_->click("CopyBtn");
+  QCOMPARE(QGuiApplication::clipboard()->text(), cipher->text());
+  QCOMPARE(cipher->selectedText(), cipher->text());
+}
+
+void MainWindowTest::pasteGoesToTheCaretWithoutEnciphering() {
+  TZerbin& main = program_->main();
+  ChooseValidRotors(*program_);
+  QTest::keyClicks(Child(&main, "ClearText"), "ABCD");
+  const QString cipher = PaneText(&main, "CipherText");
+  auto* pane = Child<zerbin::ui::TextPane>(&main, "ClearText");
+  pane->setCursorPosition(1);
+  pane->setCursorPosition(3, true);
+  QGuiApplication::clipboard()->setText(QStringLiteral("xy\r\nz"));
+  program_->click("PasteBtn");
+  QCOMPARE(pane->text(), QStringLiteral("Axy\nzD"));
+  QCOMPARE(PaneText(&main, "CipherText"), cipher);
+  QCOMPARE(Positions(&main), QStringLiteral("AAE"));
+}
+
+void MainWindowTest::openReadsTextIntoTheClearPane_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("UTF-8") << QByteArray(
+                                "Gr\xc3\xbc\xc3\x9f"
+                                "e, 1 \xe2\x82\xac\r\nok")
+                         << QStringLiteral("Gr\u00fc\u00dfe, 1 \u20ac\nok");
+  QTest::newRow("Latin-1 where not UTF-8")
+      << QByteArray("caf\xe9 ol\xe9") << QStringLiteral("caf\u00e9 ol\u00e9");
+  QTest::newRow("empty file") << QByteArray() << QString();
+}
+
+void MainWindowTest::openReadsTextIntoTheClearPane() {
+  QFETCH(QByteArray, content);
+  QFETCH(QString, shown);
+  TZerbin& main = program_->main();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("message.txt"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  file.close();
+
+  ChooseValidRotors(*program_);
+  QTest::keyClicks(Child(&main, "ClearText"), "OLD");
+  const QString cipher = PaneText(&main, "CipherText");
+  int asked = 0;
+  main.setOpenDialog([&](QWidget*) {
+    ++asked;
+    return path;
+  });
+  program_->click("OpenBtn");
+  QCOMPARE(asked, 1);
+  QCOMPARE(PaneText(&main, "ClearText"), shown);
+  QCOMPARE(PaneText(&main, "CipherText"), cipher);
+  QCOMPARE(Positions(&main), QStringLiteral("AAD"));
+  QVERIFY(program_->notices.isEmpty());
+}
+
+void MainWindowTest::openRefusesFiles_data() {
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<qint64>("size");  // when > 0: a sparse file of that size
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("missing file") << "missing.txt" << QByteArray() << qint64(-1) << "No such file";
+  QTest::newRow("directory") << "folder" << QByteArray() << qint64(-2) << "directory";
+  QTest::newRow("NUL byte") << "binary.dat" << QByteArray("AB\0CD", 5) << qint64(0) << "NUL";
+  QTest::newRow("over 16 MiB") << "huge.txt" << QByteArray() << (TZerbin::kMaxOpenBytes + 1)
+                               << "16 MiB";
+}
+
+void MainWindowTest::openRefusesFiles() {
+  QFETCH(QString, fileName);
+  QFETCH(QByteArray, content);
+  QFETCH(qint64, size);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(fileName);
+  if (size == -2) {
+    QVERIFY(QDir(dir.path()).mkdir(fileName));
+  } else if (size >= 0) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    if (size > 0) QVERIFY(file.resize(size));
+  }
+  TZerbin& main = program_->main();
+  QTest::keyClicks(Child(&main, "ClearText"), "KEEP");
+  main.setOpenDialog([&](QWidget*) { return path; });
+  program_->click("OpenBtn");
+  QCOMPARE(PaneText(&main, "ClearText"), QStringLiteral("KEEP"));
+  QCOMPARE(program_->notices.size(), 1);
+  QVERIFY2(program_->notices[0].contains(QDir::toNativeSeparators(path)),
+           qPrintable(program_->notices[0]));
+  QVERIFY2(program_->notices[0].contains(reason, Qt::CaseInsensitive),
+           qPrintable(program_->notices[0]));
+}
+
+void MainWindowTest::openCancelledChangesNothing() {
+  TZerbin& main = program_->main();
+  QTest::keyClicks(Child(&main, "ClearText"), "KEEP");
+  int asked = 0;
+  main.setOpenDialog([&](QWidget*) {
+    ++asked;
+    return QString();
+  });
+  program_->click("OpenBtn");
+  QCOMPARE(asked, 1);
+  QCOMPARE(PaneText(&main, "ClearText"), QStringLiteral("KEEP"));
+  QVERIFY(program_->notices.isEmpty());
+}
+
+// "&Autore" and LScramble show their windows modally and return when they
+// close; Exit closes the main window.
+void MainWindowTest::menuAndModalWindows() {
+  TZerbin& main = program_->main();
+  QString shown;
+  const auto closeModal = [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    shown = modal ? modal->objectName() : QStringLiteral("nothing");
+    if (modal) modal->close();
+  };
+
+  QTimer::singleShot(0, this, closeModal);
+  Child<QAction>(&main, "z1")->trigger();
+  QCOMPARE(shown, QStringLiteral("Aboutme"));
+  QVERIFY(!program_->windows.aboutme->isVisible());
+
+  QTimer::singleShot(0, this, [&] {
+    shown =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : "";
+    QTest::mouseClick(Child(&program_->letters(), "Confirm"), Qt::LeftButton);
+  });
+  program_->click("LScramble");
+  QCOMPARE(shown, QStringLiteral("Letters"));
+  QVERIFY(!program_->letters().isVisible());
+
+  Child<QAction>(&main, "Exit1")->trigger();
+  QVERIFY(!main.isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
