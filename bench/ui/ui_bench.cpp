@@ -1,0 +1,145 @@
+// Times the windows as a user drives them, on the offscreen platform:
+//   QT_QPA_PLATFORM=offscreen zerbin-ui-bench [sizes in KB...]
+// For each size: paste that many unbroken capital letters into the clear
+// pane, press CipherAll, then type single keys with both panes that full.
+// Every step includes painting both panes. Start-up is timed in a child
+// process, from before the application object to the shown main window.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "ui/Startup.h"
+#include "ui/TextPane.h"
+
+namespace {
+
+using Clock = QElapsedTimer;
+
+void Paint(TZerbin& main) {
+  main.ClearText->viewport()->repaint();
+  main.CipherText->viewport()->repaint();
+  QApplication::processEvents();
+}
+
+double Ms(const Clock& clock) {
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Figures {
+  int kilobytes;
+  double paste;
+  double cipherAll;
+  double letterKey;
+  double backspaceKey;
+};
+
+Figures Run(int kilobytes) {
+  const zerbin::ui::ZerbinWindows windows = zerbin::ui::CreateWindows();
+  TZerbin& main = *windows.main;
+  main.show();
+  (void)QTest::qWaitForWindowExposed(&main);
+  QTest::mouseClick(main.kr1up, Qt::LeftButton);
+  QTest::mouseClick(main.kr3dn, Qt::LeftButton);
+
+  Figures figures{kilobytes, 0, 0, 0, 0};
+  QGuiApplication::clipboard()->setText(QString(kilobytes * 1000, QLatin1Char('K')));
+  Clock clock;
+  clock.start();
+  QTest::mouseClick(main.PasteBtn, Qt::LeftButton);
+  Paint(main);
+  figures.paste = Ms(clock);
+  clock.restart();
+  QTest::mouseClick(main.CphAll, Qt::LeftButton);
+  Paint(main);
+  figures.cipherAll = Ms(clock);
+
+  std::vector<double> letters;
+  std::vector<double> backspaces;
+  for (int i = 0; i < 40; ++i) {
+    clock.restart();
+    QTest::keyClick(main.ClearText, Qt::Key_H);
+    Paint(main);
+    letters.push_back(Ms(clock));
+    if (i % 2 == 1) {
+      clock.restart();
+      QTest::keyClick(main.ClearText, Qt::Key_Backspace);
+      Paint(main);
+      backspaces.push_back(Ms(clock));
+    }
+  }
+  figures.letterKey = Median(letters);
+  figures.backspaceKey = Median(backspaces);
+  if (main.ClearText->length() != kilobytes * 1000 + 20 ||
+      main.CipherText->text() != QString::fromStdString(main.message().cipherString())) {
+    std::fprintf(stderr, "the panes do not show what was typed and enciphered\n");
+  }
+  return figures;
+}
+
+// Child mode: prints the in-process start-up time and quits.
+int StartUp(const Clock& sinceMain, int argc, char** argv) {
+  QApplication app(argc, argv);
+  const zerbin::ui::ZerbinWindows windows = zerbin::ui::CreateWindows();
+  windows.main->show();
+  (void)QTest::qWaitForWindowExposed(windows.main.get());
+  QApplication::processEvents();
+  std::printf("%.1f\n", Ms(sinceMain));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Clock sinceMain;
+  sinceMain.start();
+  if (argc > 1 && qstrcmp(argv[1], "--start-up") == 0) return StartUp(sinceMain, argc, argv);
+
+  QApplication app(argc, argv);
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(QByteArray(argv[i]).toInt());
+  if (sizes.empty()) sizes = {100, 1000};
+
+  std::vector<double> inProcess, wall;
+  for (int i = 0; i < 5; ++i) {
+    QProcess child;
+    Clock clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-up")});
+    child.waitForFinished();
+    wall.push_back(Ms(clock));
+    inProcess.push_back(child.readAllStandardOutput().trimmed().toDouble());
+  }
+  std::printf(
+      "start-up to shown main window: %.1f ms in process, %.1f ms with process launch and exit\n",
+      Median(inProcess), Median(wall));
+
+  std::printf("%8s %10s %12s %10s %12s %14s\n", "size", "paste ms", "CipherAll ms", "total ms",
+              "key ms", "Backspace ms");
+  std::vector<Figures> all;
+  for (int kilobytes : sizes) {
+    const Figures f = Run(kilobytes);
+    all.push_back(f);
+    std::printf("%6d KB %10.1f %12.1f %10.1f %12.2f %14.2f\n", f.kilobytes, f.paste, f.cipherAll,
+                f.paste + f.cipherAll, f.letterKey, f.backspaceKey);
+  }
+  if (all.size() >= 2) {
+    const Figures& a = all.front();
+    const Figures& b = all.back();
+    std::printf("ratio %d KB / %d KB: paste+CipherAll %.1f, key %.1f, Backspace %.1f\n",
+                b.kilobytes, a.kilobytes, (b.paste + b.cipherAll) / (a.paste + a.cipherAll),
+                b.letterKey / a.letterKey, b.backspaceKey / a.backspaceKey);
+  }
+  return 0;
+}
