@@ -11,7 +11,8 @@ namespace zerbin::ui {
 
 struct ZerbinWindows {
   // Destroyed in reverse order: the plugboard window observes the machine
-  // that the main window owns.
+  // that the main window owns. The secondary windows are the main window's
+  // children (so they open over it), and leave it when destroyed first.
   std::unique_ptr<TZerbin> main;
   std::unique_ptr<TLetters> letters;
   std::unique_ptr<TAboutme> aboutme;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,6 +80,7 @@ class MainWindowTest : public QObject {
   void openRefusesFiles();
   void openCancelledChangesNothing();
   void menuAndModalWindows();
+  void fontsAndAboutBox();
 
  private:
   std::unique_ptr<Program> program_;
@@ -548,6 +550,43 @@ void MainWindowTest::menuAndModalWindows() {
 
   Child<QAction>(&main, "Exit1")->trigger();
   QVERIFY(!main.isVisible());
+}
+
+// Fonts keep their names and pixel heights; the names fall back to fonts
+// this system has.
+void MainWindowTest::fontsAndAboutBox() {
+  TZerbin& main = program_->main();
+  QCOMPARE(main.font().family(), QStringLiteral("MS Sans Serif"));
+  QCOMPARE(main.font().pixelSize(), 11);
+  QCOMPARE(Child(&main, "letter1")->font().pixelSize(), 16);
+  QCOMPARE(Child(&main, "kr3")->font().family(), QStringLiteral("MS Sans Serif"));
+  QVERIFY(!QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty());
+  QVERIFY(!QFont::substitutes(QStringLiteral("Letter Gothic")).isEmpty());
+  QVERIFY(QFontInfo(Child<QLabel>(&program_->letters(), "Label1")->font()).fixedPitch());
+
+  TAboutme& about = *program_->windows.aboutme;
+  QCOMPARE(about.windowTitle(), QStringLiteral("Aboutme"));
+  QCOMPARE(about.size(), QSize(244, 153));
+  QCOMPARE(about.minimumSize(), about.maximumSize());
+  QCOMPARE(Child(&about, "Panel1")->geometry(), QRect(8, 8, 225, 129));
+  const struct {
+    const char* name;
+    QPoint at;
+    const char* text;
+  } lines[] = {{"Label1", {8, 8}, "Autore:"},
+               {"Label2", {8, 32}, nullptr},
+               {"Label5", {8, 48}, "9.III.2000"},
+               {"Label3", {8, 64}, "Versione: 1.6"},
+               {"Label4", {8, 80}, "e-mail: "}};
+  for (const auto& line : lines) {
+    auto* label = Child<QLabel>(Child(&about, "Panel1"), line.name);
+    QVERIFY2(label, line.name);
+    QCOMPARE(label->pos(), line.at);
+    QCOMPARE(label->font().family(), QStringLiteral("Letter Gothic"));
+    QCOMPARE(label->font().pixelSize(), 13);
+    QVERIFY(!label->text().isEmpty());
+    if (line.text) QVERIFY2(label->text().startsWith(QLatin1String(line.text)), line.name);
+  }
 }
 
 QTEST_MAIN(MainWindowTest)
