@@ -1,5 +1,7 @@
 #include "core/letter_table.h"
 
+#include <algorithm>
+
 namespace zerbin {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int Through(const Wiring& w, int x, int p) {
 
 LetterTable::LetterTable(const std::array<std::int8_t, kSlots>& rotorTypes,
                          const Alphabet& alphabet)
-    : cells_(static_cast<std::size_t>(kPositions) * kLetters) {
+    : cells_(static_cast<std::size_t>(kPositions + kWrapRows) * kLetters) {
   const Wiring& left = RotorWiring[rotorTypes[0]];
   const Wiring& middle = RotorWiring[rotorTypes[1]];
   const Wiring& right = RotorWiring[rotorTypes[2]];
@@ -39,7 +41,7 @@ LetterTable::LetterTable(const std::array<std::int8_t, kSlots>& rotorTypes,
     }
   }
 
-  std::uint8_t* cell = cells_.data();
+  char* cell = cells_.data();
   for (int p0 = 0; p0 < kLetters; ++p0) {
     for (int p1 = 0; p1 < kLetters; ++p1) {
       // Middle rotor, left rotor, reflector and back: fixed while the right one turns.
@@ -52,10 +54,13 @@ LetterTable::LetterTable(const std::array<std::int8_t, kSlots>& rotorTypes,
         inner[x] = static_cast<std::uint8_t>(Through(middleInv, y, p1));
       }
       for (int p2 = 0; p2 < kLetters; ++p2) {
-        for (int c = 0; c < kLetters; ++c) *cell++ = outerOut[p2][inner[outerIn[p2][c]]];
+        for (int c = 0; c < kLetters; ++c) {
+          *cell++ = static_cast<char>('A' + outerOut[p2][inner[outerIn[p2][c]]]);
+        }
       }
     }
   }
+  std::copy(cells_.begin(), cells_.begin() + kWrapRows * kLetters, cell);
 }
 
 }  // namespace zerbin

@@ -10,18 +10,23 @@
 
 namespace zerbin {
 
-// Row i holds, for each letter index, the letter index the machine produces
-// with the rotors at odometer index i (left*676 + middle*26 + right).
+// Row i holds, for each letter index, the capital letter the machine produces
+// with the rotors at odometer index i (left*676 + middle*26 + right). Rows 0
+// to kWrapRows-1 are repeated after the last one, so a run may read a few
+// key presses ahead without wrapping.
 class LetterTable {
  public:
+  static constexpr int kWrapRows = 3;
+
   LetterTable(const std::array<std::int8_t, kSlots>& rotorTypes, const Alphabet& alphabet);
 
-  const std::uint8_t* row(int index) const { return cells_.data() + index * kLetters; }
-  const std::uint8_t* begin() const { return cells_.data(); }
-  const std::uint8_t* end() const { return cells_.data() + cells_.size(); }
+  const char* row(int index) const { return cells_.data() + index * kLetters; }
+  const char* begin() const { return cells_.data(); }
+  // The end of the kPositions regular rows (the repeated rows follow).
+  const char* end() const { return cells_.data() + kPositions * kLetters; }
 
  private:
-  std::vector<std::uint8_t> cells_;
+  std::vector<char> cells_;
 };
 
 }  // namespace zerbin

@@ -2,92 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
+
+#include "core/batch_run.h"
 
 namespace zerbin {
-
-namespace {
-
-constexpr std::uint8_t kSkip = 0xFF;
-constexpr std::uint8_t kFirstCode = kLetters;
-
-// What each byte of a clear text is: a letter index 0..25 (either case), a
-// punctuation code (kFirstCode + its row), or a byte the machine skips.
-constexpr std::array<std::uint8_t, 256> MakeClasses() {
-  std::array<std::uint8_t, 256> classes{};
-  for (auto& c : classes) c = kSkip;
-  for (int i = 0; i < kLetters; ++i) {
-    classes['A' + i] = static_cast<std::uint8_t>(i);
-    classes['a' + i] = static_cast<std::uint8_t>(i);
-  }
-  for (std::size_t i = 0; i < PunctuationCodes.size(); ++i) {
-    classes[static_cast<unsigned char>(PunctuationCodes[i].clear)] =
-        static_cast<std::uint8_t>(kFirstCode + i);
-  }
-  return classes;
-}
-constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
-
-constexpr std::array<std::array<std::uint8_t, 3>, PunctuationCodes.size()> MakeCodeIndices() {
-  std::array<std::array<std::uint8_t, 3>, PunctuationCodes.size()> out{};
-  for (std::size_t i = 0; i < PunctuationCodes.size(); ++i) {
-    for (int j = 0; j < 3; ++j)
-      out[i][j] = static_cast<std::uint8_t>(PunctuationCodes[i].code[j] - 'A');
-  }
-  return out;
-}
-constexpr auto kCodeIndices = MakeCodeIndices();
-
-// The folding automaton. An entry below kFoldStates is the next state; an
-// entry with kFold set completes a group and carries the folded character.
-constexpr int kFoldStates = 8;
-constexpr std::uint8_t kFold = 0x80;
-
-struct Transition {
-  int state;
-  char letter;
-  std::uint8_t to;  // next state, or kFold | character
-};
-
-constexpr std::uint8_t FoldTo(char c) {
-  return static_cast<std::uint8_t>(kFold | c);
-}
-
-constexpr Transition kTransitions[] = {
-    {0, 'Q', 4},
-    {0, 'S', 1},  //
-    {1, 'P', 3},
-    {1, 'Q', 4},
-    {1, 'S', 1},
-    {1, 'T', 2},  //
-    {2, 'P', FoldTo('.')},
-    {2, 'S', 1},  //
-    {3, 'C', FoldTo(' ')},
-    {3, 'S', 1},  //
-    {4, 'P', 6},
-    {4, 'Q', 4},
-    {4, 'S', 5},
-    {4, 'Z', 7},  //
-    {5, 'L', FoldTo('?')},
-    {5, 'P', 3},
-    {5, 'Q', 4},
-    {5, 'S', 1},
-    {5, 'T', 2},  //
-    {6, 'F', FoldTo('\'')},
-    {6, 'Q', 4},  //
-    {7, 'Q', 4},
-};
-
-using FoldTable = std::array<std::array<std::uint8_t, kLetters>, kFoldStates>;
-
-constexpr FoldTable MakeFoldTable() {
-  FoldTable table{};  // every other letter leads to state 0
-  for (const auto& t : kTransitions) table[t.state][t.letter - 'A'] = t.to;
-  for (int d = 0; d < 10; ++d) table[7][d] = FoldTo(static_cast<char>('0' + d));
-  return table;
-}
-constexpr FoldTable kFoldTable = MakeFoldTable();
-
-}  // namespace
 
 Message::Message(Machine& machine) : machine_(machine) {}
 
@@ -145,8 +64,8 @@ void Message::ClearAll() {
 }
 
 void Message::FoldLetter(char y) {
-  const std::uint8_t to = kFoldTable[foldState_][y - 'A'];
-  if (!(to & kFold)) {
+  const std::uint8_t to = batch::FoldTransition(foldState_, y);
+  if (!(to & batch::kFold)) {
     foldState_ = to;
     return;
   }
@@ -156,7 +75,7 @@ void Message::FoldLetter(char y) {
   if (cipherString_.size() + forgotten_ < 3) return;
   assert(cipherString_.size() >= 3);
   cipherString_.resize(cipherString_.size() - 3);
-  cipherString_.push_back(static_cast<char>(to & ~kFold));
+  cipherString_.push_back(static_cast<char>(to & ~batch::kFold));
 }
 
 void Message::CipherAll(std::string_view clearText) {
@@ -164,52 +83,19 @@ void Message::CipherAll(std::string_view clearText) {
   if (!machine_.state().rotorsValid || clearText.empty()) return;
 
   const LetterTable& table = machine_.letterTable();
-  const std::uint8_t* const first = table.begin();
-  const std::uint8_t* const last = table.end();
-  const std::uint8_t* row = table.row(machine_.positionIndex());
-
   const std::size_t start = cipherString_.size();
-  std::size_t unchanged = start;
-  // At most three letters per clear character; trimmed below.
-  cipherString_.resize(start + 3 * clearText.size());
-  char* const base = cipherString_.data();
-  char* out = base + start;
-  // Characters of the cipher string before `base`, for the fold's length check.
-  const std::size_t before = forgotten_;
-  int state = foldState_;
+  // Room for three letters per clear character and a fourth byte that a
+  // store may spill; trimmed below.
+  cipherString_.resize(start + 3 * clearText.size() + 1);
+  batch::Cursor cursor{
+      table.row(machine_.positionIndex()), table.begin(), table.end(), cipherString_.data(),
+      cipherString_.data() + start,        forgotten_,    foldState_,  start};
+  batch::Run(cursor, clearText);
 
-  for (const char ch : clearText) {
-    const std::uint8_t k = kClasses[static_cast<unsigned char>(ch)];
-    if (k < kLetters) {
-      row += kLetters;
-      if (row == last) row = first;
-      const std::uint8_t y = row[k];
-      *out++ = static_cast<char>('A' + y);
-      const std::uint8_t to = kFoldTable[state][y];
-      if (!(to & kFold)) {
-        state = to;
-        continue;
-      }
-      state = 0;
-      const auto length = static_cast<std::size_t>(out - base);
-      if (length + before < 3) continue;
-      assert(length >= 3);
-      out -= 3;
-      *out++ = static_cast<char>(to & ~kFold);
-      unchanged = std::min(unchanged, length - 3);
-    } else if (k != kSkip) {
-      for (const std::uint8_t letter : kCodeIndices[k - kFirstCode]) {
-        row += kLetters;
-        if (row == last) row = first;
-        *out++ = static_cast<char>('A' + row[letter]);
-      }
-    }
-  }
-
-  cipherString_.resize(static_cast<std::size_t>(out - base));
-  foldState_ = state;
-  machine_.setPositionIndex(static_cast<int>((row - first) / kLetters));
-  if (cipherString_.size() != start || unchanged != start) notify(unchanged);
+  cipherString_.resize(static_cast<std::size_t>(cursor.out - cursor.base));
+  foldState_ = cursor.state;
+  machine_.setPositionIndex(static_cast<int>((cursor.row - table.begin()) / kLetters));
+  if (cipherString_.size() != start || cursor.unchanged != start) notify(cursor.unchanged);
 }
 
 std::string_view Message::settledCipher() const {

@@ -239,49 +239,79 @@ TEST_F(Batch, ObserversHearOnceWithTheUnchangedPrefix) {
   message.removeObserver(&log);
 }
 
-// Random texts of letters, codes and bytes the machine skips, over many
-// settings: the run agrees with the reference, and the streamed run (any
-// chunking) gives the same bytes as the one in memory.
-TEST(BatchAgreement, MatchesReferenceAndStreamingAtAnyChunking) {
+struct AgreementCase {
+  const char* name;
+  const char* pool;     // the characters a clear text is drawn from
+  std::size_t maxSize;  // texts are 1 to maxSize characters
+  bool decipher;        // run the cipher text of the drawn text instead
+};
+
+// Random texts over many settings: the run agrees with the reference, and
+// the streamed run (any chunking) gives the same bytes as the one in memory.
+// Long texts of letters only cross the table's end and the run's blocks;
+// deciphering puts a group to fold every few letters.
+class BatchAgreement : public ::testing::TestWithParam<AgreementCase> {};
+
+TEST_P(BatchAgreement, MatchesReferenceAndStreamingAtAnyChunking) {
+  const auto& param = GetParam();
+  const std::string pool = param.pool;
   std::mt19937 rng(12345);
-  const std::string pool = "ABCDEFGHIJKLMNOPQRSTUVWXYZSSSQQQPPPabcxyz .?'0123456789,\n\x80\xff";
-  for (int trial = 0; trial < 60; ++trial) {
-    Machine a, b, c;
+  for (int trial = 0; trial < 40; ++trial) {
+    Machine a, b, c, sender;
     std::array<int, 5> types{0, 1, 2, 3, 4};
     std::shuffle(types.begin(), types.end(), rng);
-    if (trial % 10 == 0) types[2] = types[0];  // now and then an invalid choice
+    if (trial % 10 == 0 && !param.decipher) types[2] = types[0];  // now and then invalid
     Alphabet plug = InitialAlphabet();
     for (int s = 0; s < trial % 9; ++s) std::swap(plug[rng() % 26], plug[rng() % 26]);
-    const int start = static_cast<int>(rng() % kPositions);
-    for (Machine* m : {&a, &b, &c}) {
+    // Half the runs start just before the positions wrap around.
+    const int start = trial % 2 ? kPositions - 1 - static_cast<int>(rng() % 300)
+                                : static_cast<int>(rng() % kPositions);
+    for (Machine* m : {&a, &b, &c, &sender}) {
       for (int slot = 0; slot < kSlots; ++slot) m->setRotorType(slot, types[slot]);
       m->setAlphabet(plug);
       m->setPositionIndex(start);
     }
-    std::string text(1 + rng() % 3000, ' ');
+    std::string text(1 + rng() % param.maxSize, ' ');
     for (char& ch : text) ch = pool[rng() % pool.size()];
+    if (param.decipher) {
+      Message sent(sender);
+      sent.CipherAll(text);
+      text = sent.cipherString();
+      if (text.empty()) continue;
+    }
 
     Message whole(a);
     whole.CipherAll(text);
     Reference ref;
     ref.run(b, text);
-    ASSERT_EQ(whole.cipherString(), ref.cipher) << "trial " << trial;
-    ASSERT_EQ(whole.foldState(), ref.state);
+    ASSERT_TRUE(whole.cipherString() == ref.cipher) << "trial " << trial;
+    ASSERT_EQ(whole.foldState(), ref.state) << "trial " << trial;
     ASSERT_EQ(a.positionIndex(), b.positionIndex());
 
     Message streamed(c);
     std::string written;
+    const std::size_t maxChunk = trial % 3 == 0 ? 40 : 9000;
     for (std::size_t at = 0; at < text.size();) {
-      const std::size_t n = std::min<std::size_t>(text.size() - at, 1 + rng() % 40);
+      const std::size_t n = std::min<std::size_t>(text.size() - at, 1 + rng() % maxChunk);
       streamed.CipherAll(std::string_view(text).substr(at, n));
       at += n;
       written += streamed.settledCipher();
       streamed.forgetSettled(streamed.settledCipher().size());
     }
     written += streamed.cipherString();
-    ASSERT_EQ(written, whole.cipherString()) << "trial " << trial;
+    ASSERT_TRUE(written == whole.cipherString()) << "trial " << trial;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BatchAgreement,
+    ::testing::Values(
+        AgreementCase{"mixed", "ABCDEFGHIJKLMNOPQRSTUVWXYZSSSQQQPPPabcxyz .?'0123456789,\n\x80\xff",
+                      3000, false},
+        AgreementCase{"letters", "ABCDEFGHIJKLMNOPQRSTUVWXYZqsptzQSPTZ", 20000, false},
+        AgreementCase{"decipher_prose", "ETAOINSHRDLU     .?.?'.'0123456789", 9000, true},
+        AgreementCase{"decipher_words", "ETAOINSHRDLUCMWFGYPBVK ", 20000, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zerbin

@@ -156,13 +156,13 @@ TEST(LetterPath, MatchesLiteralReadingEverywhere) {
         const bool full = (t0 + t1 + t2 == 3 || t0 + t1 + t2 == 9) && t0 != t1 && t1 != t2;
         for (int index = 0; index < kPositions; index += full ? 1 : 7) {
           m.setPositionIndex(index);
-          const std::uint8_t* row = table.row(index);
+          const char* row = table.row(index);
           for (int c = 0; c < kLetters; ++c) {
             const char in = static_cast<char>('A' + c);
             const char out = m.MapLetter(in);
             ASSERT_EQ(out, MapLetterLiteral(m.state(), m.alphabet(), in))
                 << t0 << t1 << t2 << " at " << index << " letter " << in;
-            ASSERT_EQ(out, 'A' + row[c]);
+            ASSERT_EQ(out, row[c]);
             ASSERT_NE(out, in);
             ASSERT_EQ(m.MapLetter(out), in);
           }
@@ -231,12 +231,12 @@ TEST(LetterPath, EncipherStepsFirstAndIsReciprocal) {
 TEST(LetterTable, FollowsSettingsChanges) {
   Machine m;
   SetRotors(m, 0, 1, 2);
-  const std::uint8_t before = m.letterTable().row(5)[0];
+  const char before = m.letterTable().row(5)[0];
   m.setRotorType(2, 3);
   m.setPositionIndex(5);
-  EXPECT_EQ('A' + m.letterTable().row(5)[0], m.MapLetter('A'));
+  EXPECT_EQ(m.letterTable().row(5)[0], m.MapLetter('A'));
   m.SwapPair(0, 7);
-  EXPECT_EQ('A' + m.letterTable().row(5)[0], m.MapLetter('A'));
+  EXPECT_EQ(m.letterTable().row(5)[0], m.MapLetter('A'));
   m.ResetAlphabet();
   m.setRotorType(2, 2);
   EXPECT_EQ(m.letterTable().row(5)[0], before);

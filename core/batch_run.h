@@ -1,0 +1,30 @@
+// The inner loop of the one-go encipherment, kept apart from the message's
+// bookkeeping so it can be tuned on its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zerbin::batch {
+
+// An entry of the folding automaton: below kFold the next state; with kFold
+// set, the group is complete and the low bits are the folded character.
+inline constexpr std::uint8_t kFold = 0x80;
+std::uint8_t FoldTransition(int state, char letter);
+
+// Where a run stands. `out` must have room for 3 * text.size() + 1 bytes.
+struct Cursor {
+  const char* row;        // the letter-table row of the present positions
+  const char* first;      // the table's first row
+  const char* last;       // the end of its regular rows (three repeated rows follow)
+  char* base;             // the cipher string's buffer
+  char* out;              // where the next letter goes
+  std::size_t before;     // cipher characters already handed out before `base`
+  int state;              // the folding automaton
+  std::size_t unchanged;  // how much of the buffer no fold has touched
+};
+
+void Run(Cursor& cursor, std::string_view text);
+
+}  // namespace zerbin::batch
