@@ -89,8 +89,10 @@ void TLetters::createControls() {
     button->setToolTip(hint);
     return button;
   };
-  PasteButton = speedButton("PasteButton", 192, zerbin::ui::Picture::Clipboard, tr("PasteFmCB"));
-  CopyButton = speedButton("CopyButton", 216, zerbin::ui::Picture::TwoSheets, tr("CopyToCB"));
+  PasteButton =
+      speedButton("PasteButton", 192, zerbin::ui::Picture::Clipboard, QStringLiteral("PasteFmCB"));
+  CopyButton =
+      speedButton("CopyButton", 216, zerbin::ui::Picture::TwoSheets, QStringLiteral("CopyToCB"));
 
   Reset = new QPushButton(QStringLiteral("Reset"), this);
   Reset->setObjectName(QStringLiteral("Reset"));

@@ -146,12 +146,18 @@ void TZerbin::createClientArea() {
 void TZerbin::createSpeedPanel() {
   SpeedPanel = Make<QFrame>(client, "SpeedPanel", {0, 0, 592, 30});
   SpeedPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  OpenBtn = SpeedButton(SpeedPanel, "OpenBtn", {7, 2, 25, 25}, Picture::OpenFolder, tr("Open"));
-  SaveBtn = SpeedButton(SpeedPanel, "SaveBtn", {31, 2, 25, 25}, Picture::Floppy, tr("Save"));
-  CutBtn = SpeedButton(SpeedPanel, "CutBtn", {64, 2, 25, 25}, Picture::Scissors, tr("Cut"));
-  CopyBtn = SpeedButton(SpeedPanel, "CopyBtn", {88, 2, 25, 25}, Picture::TwoSheets, tr("Copy"));
-  PasteBtn = SpeedButton(SpeedPanel, "PasteBtn", {112, 2, 25, 25}, Picture::Clipboard, tr("Paste"));
-  ExitBtn = SpeedButton(SpeedPanel, "ExitBtn", {144, 2, 25, 25}, Picture::Door, tr("Exit"));
+  OpenBtn = SpeedButton(SpeedPanel, "OpenBtn", {7, 2, 25, 25}, Picture::OpenFolder,
+                        QStringLiteral("Open"));
+  SaveBtn =
+      SpeedButton(SpeedPanel, "SaveBtn", {31, 2, 25, 25}, Picture::Floppy, QStringLiteral("Save"));
+  CutBtn =
+      SpeedButton(SpeedPanel, "CutBtn", {64, 2, 25, 25}, Picture::Scissors, QStringLiteral("Cut"));
+  CopyBtn = SpeedButton(SpeedPanel, "CopyBtn", {88, 2, 25, 25}, Picture::TwoSheets,
+                        QStringLiteral("Copy"));
+  PasteBtn = SpeedButton(SpeedPanel, "PasteBtn", {112, 2, 25, 25}, Picture::Clipboard,
+                         QStringLiteral("Paste"));
+  ExitBtn =
+      SpeedButton(SpeedPanel, "ExitBtn", {144, 2, 25, 25}, Picture::Door, QStringLiteral("Exit"));
   SaveBtn->setEnabled(false);
   CutBtn->setEnabled(false);
 }

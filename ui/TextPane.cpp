@@ -365,8 +365,12 @@ void TextPane::removeRange(qsizetype from, qsizetype to) {
   relayout(from);
 }
 
+// Committed text goes through the key filter one character at a time, as
+// typed keys do, so no input path reaches the pane unseen.
 void TextPane::inputMethodEvent(QInputMethodEvent* event) {
-  if (!readOnly_ && !event->commitString().isEmpty()) insertText(event->commitString());
+  if (!readOnly_) {
+    for (QChar c : event->commitString()) applyKey(keyFilter_ ? keyFilter_(c) : c);
+  }
   event->accept();
 }
 

@@ -1,6 +1,7 @@
 // The fixed-pitch pane: its incremental layout must agree with laying the
 // same text out from scratch, and its keys must edit as a text box does.
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -201,6 +202,14 @@ void TextPaneTest::keyFilterSeesKeysBeforeTheyApply() {
   QTest::keyClick(pane_.get(), Qt::Key_Backspace);
   QCOMPARE(seen, QStringLiteral("97:0 120:1 13:2 8:3 "));
   QCOMPARE(pane_->text(), QStringLiteral("aY"));
+
+  // Text an input method commits goes through the same filter.
+  seen.clear();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("x\u00e9"));
+  QApplication::sendEvent(pane_.get(), &commit);
+  QCOMPARE(seen, QStringLiteral("120:2 233:3 "));
+  QCOMPARE(pane_->text(), QStringLiteral("aYY\u00e9"));
 }
 
 void TextPaneTest::readOnlyPaneOnlySelectsAndCopies() {
