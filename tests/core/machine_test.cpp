@@ -136,9 +136,10 @@ TEST(Machine, SteppingWalksAllPositionsInOdometerOrder) {
   }
 }
 
-// Every rotor choice (valid or not) at every position: the fast letter path
-// and the table agree with the literal reading, and the mapping is an
-// involution without fixed points.
+// Every rotor choice (valid or not) at every position: the mapping is an
+// involution without fixed points, and the fast letter path and the table
+// agree with the literal reading (everywhere for a few choices, at a spread
+// of positions for the rest, to keep the literal reading's cost down).
 TEST(LetterPath, MatchesLiteralReadingEverywhere) {
   Alphabet plug = InitialAlphabet();
   std::swap(plug[0], plug[1]);   // A<->B
@@ -152,11 +153,15 @@ TEST(LetterPath, MatchesLiteralReadingEverywhere) {
         SetRotors(m, t0, t1, t2);
         m.setAlphabet(plug);
         const LetterTable& table = m.letterTable();
-        // Every position for a few choices, a spread of positions for the rest.
         const bool full = (t0 + t1 + t2 == 3 || t0 + t1 + t2 == 9) && t0 != t1 && t1 != t2;
-        for (int index = 0; index < kPositions; index += full ? 1 : 7) {
-          m.setPositionIndex(index);
+        for (int index = 0; index < kPositions; ++index) {
           const char* row = table.row(index);
+          for (int c = 0; c < kLetters; ++c) {
+            ASSERT_NE(row[c], 'A' + c) << t0 << t1 << t2 << " at " << index;
+            ASSERT_EQ(row[row[c] - 'A'], 'A' + c) << t0 << t1 << t2 << " at " << index;
+          }
+          if (!full && index % 7 != 0) continue;
+          m.setPositionIndex(index);
           for (int c = 0; c < kLetters; ++c) {
             const char in = static_cast<char>('A' + c);
             const char out = m.MapLetter(in);
