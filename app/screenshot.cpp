@@ -1,4 +1,4 @@
-// Grabs the main window and the plugboard window into PNG files:
+// Grabs the main window, the plugboard window and the About box into PNG files:
 //   zerbin-screenshot OUTPUT_DIR
 // Run it with QT_QPA_PLATFORM=offscreen to need no display. The windows show
 // a short message typed with valid rotors and a few plugboard pairs.
@@ -40,6 +40,7 @@ int main(int argc, char* argv[]) {
   QTest::keyClicks(main.ClearText, QStringLiteral("attack at dawn."));
 
   const bool ok = Save(&main, out.filePath(QStringLiteral("zerbin-main.png"))) &&
-                  Save(&letters, out.filePath(QStringLiteral("zerbin-letters.png")));
+                  Save(&letters, out.filePath(QStringLiteral("zerbin-letters.png"))) &&
+                  Save(windows.aboutme.get(), out.filePath(QStringLiteral("zerbin-about.png")));
   return ok ? 0 : 1;
 }
