@@ -1,0 +1,114 @@
+// Shared by the fuzz targets: reading settings from the front of the input,
+// and a check that aborts with a message libFuzzer reports as a crash.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/machine.h"
+#include "core/punctuation.h"
+
+namespace zerbin::fuzz {
+
+#define ZERBIN_CHECK(cond)                                                          \
+  do {                                                                              \
+    if (!(cond)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+      std::abort();                                                                 \
+    }                                                                               \
+  } while (0)
+
+// Takes bytes from the front; past the end every byte reads as 0.
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::string_view rest() const {
+    return {reinterpret_cast<const char*>(data_) + at_, size_ - at_};
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// Everything a machine starts from.
+struct Settings {
+  std::array<int, kSlots> rotorTypes{};
+  std::array<int, kSlots> positions{};
+  Alphabet alphabet = InitialAlphabet();
+
+  bool valid() const {
+    return rotorTypes[0] != rotorTypes[1] && rotorTypes[0] != rotorTypes[2] &&
+           rotorTypes[1] != rotorTypes[2];
+  }
+  int positionIndex() const {
+    return (positions[0] * kLetters + positions[1]) * kLetters + positions[2];
+  }
+  void applyTo(Machine& m) const {
+    for (int slot = 0; slot < kSlots; ++slot) {
+      m.setRotorType(slot, rotorTypes[slot]);
+      m.setPosition(slot, positions[slot]);
+    }
+    m.setAlphabet(alphabet);
+  }
+};
+
+// Seven bytes and two per plug: rotor types (any, so invalid choices come
+// up too), positions, and a plugboard made of exchanges as the plugboard
+// window makes it; exchanges that share letters give any permutation.
+inline Settings ReadSettings(Input& in) {
+  Settings s;
+  for (auto& t : s.rotorTypes) t = in.byte() % kRotorTypes;
+  for (auto& p : s.positions) p = in.byte() % kLetters;
+  const int swaps = in.byte() % 14;
+  for (int i = 0; i < swaps; ++i) {
+    const int a = in.byte() % kLetters;
+    const int b = in.byte() % kLetters;
+    std::swap(s.alphabet[a], s.alphabet[b]);
+  }
+  return s;
+}
+
+// The odometer index of a machine's positions, checking each is in range.
+inline int CheckedPositionIndex(const Machine& m) {
+  const auto& p = m.state().position;
+  for (const auto v : p) ZERBIN_CHECK(v >= 0 && v < kLetters);
+  return (p[0] * kLetters + p[1]) * kLetters + p[2];
+}
+
+// A machine state standing at odometer index `index`, for the literal letter path.
+inline MachineState StateAt(const std::array<int, kSlots>& rotorTypes, int index) {
+  MachineState s;
+  s.position = {static_cast<std::int8_t>(index / (kLetters * kLetters)),
+                static_cast<std::int8_t>(index / kLetters % kLetters),
+                static_cast<std::int8_t>(index % kLetters)};
+  for (int slot = 0; slot < kSlots; ++slot) {
+    s.rotorType[slot] = static_cast<std::int8_t>(rotorTypes[slot]);
+  }
+  s.rotorsValid = true;
+  return s;
+}
+
+// The letters the machine is fed for one clear character: one for a letter
+// of either case, three for a character with a code, none otherwise.
+inline std::string_view MachineLetters(char c, char (&buffer)[3]) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  if (c >= 'A' && c <= 'Z') {
+    buffer[0] = c;
+    return {buffer, 1};
+  }
+  if (const auto code = CodeFor(c)) {
+    for (int i = 0; i < 3; ++i) buffer[i] = (*code)[i];
+    return {buffer, 3};
+  }
+  return {};
+}
+
+}  // namespace zerbin::fuzz
