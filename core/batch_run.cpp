@@ -17,6 +17,9 @@ namespace zerbin::batch {
 namespace {
 
 constexpr int kFoldStates = 8;
+// An automaton entry below kFold is the next state; with kFold set, the group
+// is complete and the low bits are the folded character.
+constexpr std::uint8_t kFold = 0x80;
 
 struct Transition {
   int state;
@@ -113,22 +116,24 @@ bool AllLetters(const unsigned char* p, std::size_t n) {
 }
 
 // Feeds `letter`, just written at out[-1], to the automaton; folds the last
-// three characters when a group completes.
-inline void Fold(Cursor& c, char letter) {
-  const std::uint8_t to = kFoldTable[c.state][letter - 'A'];
+// three characters when a group completes. Takes the run's state by
+// reference so the loops can keep it in registers.
+inline void FoldLetter(int& state, char*& out, const char* base, std::size_t before,
+                       std::size_t& unchanged, char letter) {
+  const std::uint8_t to = kFoldTable[state][letter - 'A'];
   if (!(to & kFold)) {
-    c.state = to;
+    state = to;
     return;
   }
-  c.state = 0;
-  const auto length = static_cast<std::size_t>(c.out - c.base);
+  state = 0;
+  const auto length = static_cast<std::size_t>(out - base);
   // A group seen across a clearing or a Backspace may find fewer than three
   // characters to replace; then it is simply not folded.
-  if (length + c.before < 3) return;
+  if (length + before < 3) return;
   assert(length >= 3);
-  c.out -= 3;
-  *c.out++ = static_cast<char>(to & ~kFold);
-  c.unchanged = std::min(c.unchanged, length - 3);
+  out -= 3;
+  *out++ = static_cast<char>(to & ~kFold);
+  unchanged = std::min(unchanged, length - 3);
 }
 
 // Any bytes. Each one looks up three letters and keeps `count` of them, so
@@ -138,6 +143,7 @@ void MixedBlock(Cursor& c, const unsigned char* in, std::size_t n) {
   const char* row = c.row;
   char* out = c.out;
   int state = c.state;
+  std::size_t unchanged = c.unchanged;
   for (std::size_t i = 0; i < n; ++i) {
     const Feed& feed = kFeeds[in[i]];
     const auto y = static_cast<unsigned char>(row[kLetters + feed.letters[0]]);
@@ -155,15 +161,12 @@ void MixedBlock(Cursor& c, const unsigned char* in, std::size_t n) {
     const unsigned fed = y & feed.fedMask;
     if (state == 0 && fed != 'Q' && fed != 'S') continue;
     if (fed == 0) continue;
-    c.out = out;
-    c.state = state;
-    Fold(c, static_cast<char>(fed));
-    out = c.out;
-    state = c.state;
+    FoldLetter(state, out, c.base, c.before, unchanged, static_cast<char>(fed));
   }
   c.row = row;
   c.out = out;
   c.state = state;
+  c.unchanged = unchanged;
 }
 
 // How a letter coming out of the machine concerns the automaton at rest: a Q
@@ -191,29 +194,27 @@ void LetterBlock(Cursor& c, const unsigned char* in, std::size_t n) {
   char* const block = c.out;
   const char* row = c.row;
   unsigned woke = 0;  // the previous letter woke the automaton
+  // Looks letter j up in `row`, noting the letter before it when it woke the
+  // automaton and this one keeps it awake.
+  const auto lookUp = [&](std::size_t j) {
+    const char y = row[(in[j] & 31) - 1];  // the letter index, in either case
+    block[j] = y;
+    const unsigned cls = kWakeClasses[static_cast<unsigned char>(y)];
+    wakes[nWakes] = static_cast<std::uint16_t>(j - 1);
+    nWakes += woke & (cls >> 1);
+    woke = cls & kWakes;
+  };
   for (std::size_t i = 0; i < n;) {
     // Steps that cannot reach the table's end, then the one that wraps.
     const auto free = static_cast<std::size_t>((c.last - row) / kLetters - 1);
-    const std::size_t m = std::min(n - i, free);
-    for (std::size_t j = i; j < i + m; ++j) {
+    const std::size_t stop = i + std::min(n - i, free);
+    for (; i < stop; ++i) {
       row += kLetters;
-      const char y = row[(in[j] & 31) - 1];
-      block[j] = y;
-      const unsigned cls = kWakeClasses[static_cast<unsigned char>(y)];
-      wakes[nWakes] = static_cast<std::uint16_t>(j - 1);
-      nWakes += woke & (cls >> 1);
-      woke = cls & kWakes;
+      lookUp(i);
     }
-    i += m;
     if (i == n) break;
     row = c.first;
-    const char y = row[(in[i] & 31) - 1];
-    block[i] = y;
-    const unsigned cls = kWakeClasses[static_cast<unsigned char>(y)];
-    wakes[nWakes] = static_cast<std::uint16_t>(i - 1);
-    nWakes += woke & (cls >> 1);
-    woke = cls & kWakes;
-    ++i;
+    lookUp(i++);
   }
   // The letter after the block's last one is not known yet.
   if (woke) wakes[nWakes++] = static_cast<std::uint16_t>(n - 1);
@@ -238,18 +239,7 @@ void LetterBlock(Cursor& c, const unsigned char* in, std::size_t n) {
     read += gap + 1;
     const char letter = block[pos++];
     *out++ = letter;
-    const std::uint8_t to = kFoldTable[state][letter - 'A'];
-    if (!(to & kFold)) {
-      state = to;
-      continue;
-    }
-    state = 0;
-    const auto length = static_cast<std::size_t>(out - c.base);
-    if (length + c.before < 3) continue;
-    assert(length >= 3);
-    out -= 3;
-    *out++ = static_cast<char>(to & ~kFold);
-    unchanged = std::min(unchanged, length - 3);
+    FoldLetter(state, out, c.base, c.before, unchanged, letter);
   }
   const auto rest = static_cast<std::size_t>(block + n - read);
   if (out != read) std::memmove(out, read, rest);

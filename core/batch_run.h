@@ -8,11 +8,6 @@
 
 namespace zerbin::batch {
 
-// An entry of the folding automaton: below kFold the next state; with kFold
-// set, the group is complete and the low bits are the folded character.
-inline constexpr std::uint8_t kFold = 0x80;
-std::uint8_t FoldTransition(int state, char letter);
-
 // Where a run stands. `out` must have room for 3 * text.size() + 1 bytes.
 struct Cursor {
   const char* row;        // the letter-table row of the present positions

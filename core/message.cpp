@@ -63,21 +63,6 @@ void Message::ClearAll() {
   notify(0);
 }
 
-void Message::FoldLetter(char y) {
-  const std::uint8_t to = batch::FoldTransition(foldState_, y);
-  if (!(to & batch::kFold)) {
-    foldState_ = to;
-    return;
-  }
-  foldState_ = 0;
-  // A group seen across a clearing or a Backspace may find fewer than three
-  // characters to replace; then it is simply not folded.
-  if (cipherString_.size() + forgotten_ < 3) return;
-  assert(cipherString_.size() >= 3);
-  cipherString_.resize(cipherString_.size() - 3);
-  cipherString_.push_back(static_cast<char>(to & ~batch::kFold));
-}
-
 void Message::CipherAll(std::string_view clearText) {
   // With an invalid rotor choice every character is skipped.
   if (!machine_.state().rotorsValid || clearText.empty()) return;

@@ -48,7 +48,6 @@ class Message {
   // Enciphers a whole clear text, appending to the cipher string and folding
   // code groups as they come out. Observers hear once, at the end.
   void CipherAll(std::string_view clearText);
-  void FoldLetter(char y);
 
   // For streaming: the part of the cipher string no later fold can touch (a
   // fold reaches back two characters), and forgetting it once written out.
