@@ -1,0 +1,229 @@
+// zerbin-cli against hostile surroundings: standard streams closed or full,
+// every byte value as input, and malformed options.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "core/message.h"
+
+namespace {
+
+struct Outcome {
+  bool exited;  // false when a signal ended it
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the binary through /bin/sh, so streams can be closed (`>&-`) or
+// pointed anywhere. `args` is already shell-quoted.
+class HostileCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("zerbin-cli-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  Outcome run(const std::string& args, const std::string& input, const std::string& in = "",
+              const std::string& out = "", const std::string& err = "") {
+    std::ofstream(dir / "in", std::ios::binary) << input;
+    const std::string command = std::string(ZERBIN_CLI_PATH) + " " + args + " " +
+                                (in.empty() ? "< " + (dir / "in").string() : in) + " " +
+                                (out.empty() ? "> " + (dir / "out").string() : out) + " " +
+                                (err.empty() ? "2> " + (dir / "err").string() : err);
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out"),
+            Slurp(dir / "err")};
+  }
+
+  static inline int serial = 0;
+  std::filesystem::path dir;
+};
+
+// Exactly one error line with the program's prefix: a sanitizer's report or
+// a crash would add more.
+void ExpectOneErrorLine(const std::string& err, const std::string& part) {
+  EXPECT_EQ(err.rfind("zerbin-cli: error: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.find('\0'), std::string::npos);
+  EXPECT_NE(err.find(part), std::string::npos) << err;
+}
+
+struct Unwritable {
+  const char* name;
+  const char* args;
+  const char* input;
+  const char* stdoutTo;  // a closed or a full standard output
+};
+
+void PrintTo(const Unwritable& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnwritableOutput : public HostileCli, public ::testing::WithParamInterface<Unwritable> {};
+
+// Every mode that writes, with standard output closed or full: exit 1 with
+// the reason, never a crash or a silent success.
+TEST_P(UnwritableOutput, ExitsOneWithTheReason) {
+  const auto& c = GetParam();
+  const Outcome r = run(c.args, c.input, "", c.stdoutTo);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 1);
+  ExpectOneErrorLine(r.err, "cannot write standard output");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, UnwritableOutput,
+    ::testing::Values(Unwritable{"closed_batch", "", "HELLO WORLD", ">&-"},
+                      Unwritable{"closed_batch_empty_input", "", "", ">&-"},
+                      Unwritable{"closed_keys", "-k --state", "AB \b7", ">&-"},
+                      Unwritable{"closed_help", "--help", "", ">&-"},
+                      Unwritable{"closed_version", "--version", "", ">&-"},
+                      Unwritable{"closed_wiring", "--show-wiring", "", ">&-"},
+                      Unwritable{"full_batch_empty_input", "", "", ">/dev/full"},
+                      Unwritable{"full_keys", "-k", "AB \b7", ">/dev/full"},
+                      Unwritable{"full_help", "-h", "", ">/dev/full"},
+                      Unwritable{"full_version", "--version", "", ">/dev/full"},
+                      Unwritable{"full_wiring", "--show-wiring", "", ">/dev/full"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostileCli, ClosedInputExitsOneAndWritesNothing) {
+  for (const char* args : {"", "-k"}) {
+    const Outcome r = run(args, "", "<&-");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    ExpectOneErrorLine(r.err, "cannot read standard input");
+  }
+}
+
+TEST_F(HostileCli, ClosedErrorStreamKeepsTheExitStatus) {
+  const Outcome bad = run("--bogus", "HELLO", "", "", "2>&-");
+  ASSERT_TRUE(bad.exited);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+
+  const Outcome good = run("--state", "HELLO", "", "", "2>&-");
+  ASSERT_TRUE(good.exited);
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.out.size(), 6u);
+}
+
+// Every byte value, NUL and the high half included, with runs of Backspace
+// in between: both modes take them all and agree with the core.
+TEST_F(HostileCli, EveryByteValueInBothModes) {
+  std::string input;
+  for (int round = 0; round < 3; ++round) {
+    for (int b = 0; b < 256; ++b) input += static_cast<char>((b * 37 + round) & 0xFF);
+    input += std::string(40 * (round + 1), '\b');
+  }
+
+  zerbin::Machine batchMachine, keyMachine;
+  for (int slot = 0; slot < zerbin::kSlots; ++slot) {
+    batchMachine.setRotorType(slot, slot);
+    keyMachine.setRotorType(slot, slot);
+  }
+  zerbin::Message batch(batchMachine);
+  batch.CipherAll(input);
+  zerbin::Message keys(keyMachine);
+  std::string clear;
+  for (const char key : input) {
+    const auto last = clear.empty() ? std::nullopt : std::optional<char>(clear.back());
+    const char typed = keys.ClearTextKeyPress(key, last);
+    if (typed != zerbin::kBackspace) {
+      clear += typed;
+    } else if (!clear.empty()) {
+      clear.pop_back();
+    }
+  }
+
+  const Outcome b = run("", input);
+  ASSERT_TRUE(b.exited);
+  EXPECT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(b.out, batch.cipherString() + "\n");
+  const Outcome k = run("-k", input);
+  ASSERT_TRUE(k.exited);
+  EXPECT_EQ(k.status, 0) << k.err;
+  EXPECT_EQ(k.out, keys.cipherString() + "\n");
+  EXPECT_EQ(b.err + k.err, "");
+}
+
+struct BadOption {
+  const char* args;     // shell-quoted
+  const char* message;  // part of the one error line
+};
+
+void PrintTo(const BadOption& c, std::ostream* os) {
+  *os << c.args;
+}
+
+class MalformedOptions : public HostileCli, public ::testing::WithParamInterface<BadOption> {};
+
+// Whatever is wrong, and whatever else is asked for: exit 2, nothing on
+// standard output, one error line naming the problem, then the hint.
+TEST_P(MalformedOptions, ExitTwoNamingTheProblem) {
+  const Outcome r = run(GetParam().args, "HELLO");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  const std::string hint = "Try 'zerbin-cli --help' for more information.\n";
+  ASSERT_GE(r.err.size(), hint.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - hint.size()), hint);
+  ExpectOneErrorLine(r.err.substr(0, r.err.size() - hint.size()), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, MalformedOptions,
+    ::testing::Values(
+        // a value missing, empty or of the wrong shape
+        BadOption{"-p", "option -p needs a value"}, BadOption{"-b", "option -b needs a value"},
+        BadOption{"--positions=", "three letters"},
+        BadOption{"-p '\xc3\x84"
+                  "B'",
+                  "three letters"},
+        BadOption{"-r I,,II", "unknown rotor ''"}, BadOption{"-r I,II,III,", "exactly three"},
+        BadOption{"-r ' I,II,III'", "unknown rotor ' I'"},
+        BadOption{"-b abcdefghijklmnopqrstuvwxya", "letter A appears twice"},
+        BadOption{"-b ABCDEFGHIJKLMNOPQRSTUVWXYZA", "26 letters"}, BadOption{"-b ''", "26 letters"},
+        // a value given to an option that takes none
+        BadOption{"--keys=yes", "option --keys takes no value"},
+        BadOption{"--state=1", "option --state takes no value"},
+        BadOption{"--show-wiring=x", "option --show-wiring takes no value"},
+        BadOption{"--version=2", "option --version takes no value"},
+        BadOption{"--help=x", "option --help takes no value"},
+        // options that do not exist, and stray arguments
+        BadOption{"-kx", "unknown option -x"}, BadOption{"'-\xff'", "unknown option -\xff"},
+        BadOption{"--s", "unknown option --s"}, BadOption{"-", "unexpected argument '-'"},
+        BadOption{"-- extra", "unexpected argument 'extra'"},
+        BadOption{"''", "unexpected argument ''"},
+        // an error wins over a request that would otherwise end the run early
+        BadOption{"--help --bogus", "unknown option --bogus"},
+        BadOption{"--show-wiring -r I,I,II", "rotor I is chosen twice"}),
+    [](const auto& info) {
+      std::string name = std::to_string(info.index) + "_";
+      for (const char ch : std::string(info.param.args)) {
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      }
+      return name;
+    });
+
+}  // namespace
