@@ -22,8 +22,10 @@
 // is cleared in the middle of the stream (Backspace over a character typed
 // with invalid rotors, or over a clear text cut without Backspace, undoes
 // letters that belong to other characters). So when the settings byte allows
-// it, byte 0xFF followed by one more byte is such a command instead of a key,
-// and only the per-press checks above, which hold whatever happens, are made.
+// it, byte 0xFF followed by one more byte is such a command instead of a key
+// (another rotor, a position moved, ClearAll, the clear text cut, or
+// CipherAll over the clear text, whose folds shorten the cipher string), and
+// only the per-press checks above, which hold whatever happens, are made.
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@ namespace zerbin::fuzz {
 namespace {
 
 constexpr char kCommand = '\xff';
+constexpr char kUnknown = '\0';  // a cipher character no machine letter is on record for
 
 // Steps the Backspace rule takes back for the clear character c.
 int StepsOfKind(char c) {
@@ -98,8 +101,8 @@ class KeyStream {
   // is no longer settled.
   void command(std::uint8_t op) {
     settled_ = false;
-    const int slot = op / 4 % kSlots;
-    switch (op % 4) {
+    const int slot = op / 5 % kSlots;
+    switch (op % 5) {
       case 0:  // another rotor in a slot, perhaps making the choice invalid
         machine_.RotorUp(slot);
         types_[slot] = (types_[slot] + 1) % kRotorTypes;
@@ -122,8 +125,31 @@ class KeyStream {
         index_ = (p[0] * kLetters + p[1]) * kLetters + p[2];
         break;
       }
+      case 4:  // CipherAll over the clear text, folding into the cipher string
+        cipherAll();
+        break;
     }
     ZERBIN_CHECK(CheckedPositionIndex(machine_) == index_);
+  }
+
+  // The run appends the clear text's machine letters, a fold replacing the
+  // last three characters (which may reach two characters back into what was
+  // there before). Cipher letters it leaves have no machine letter on record.
+  void cipherAll() {
+    const std::string before = message_.cipherString();
+    message_.CipherAll(clear_);
+    std::size_t letters = 0;
+    if (rotorsValid()) {
+      char buffer[3];
+      for (const char c : clear_) letters += MachineLetters(c, buffer).size();
+    }
+    index_ = static_cast<int>((index_ + letters) % kPositions);
+    const std::string& after = message_.cipherString();
+    ZERBIN_CHECK(after.size() <= before.size() + letters);
+    const std::size_t kept = before.size() > 2 ? before.size() - 2 : 0;
+    ZERBIN_CHECK(after.compare(0, kept, before, 0, kept) == 0);
+    fed_.resize(after.size(), kUnknown);
+    for (std::size_t i = kept; i < after.size(); ++i) fed_[i] = kUnknown;
   }
 
   void finish() const {
