@@ -66,33 +66,45 @@ constexpr FoldTable MakeFoldTable() {
 }
 constexpr FoldTable kFoldTable = MakeFoldTable();
 
-// What one byte of a clear text feeds the machine: `count` letters (1 for a
-// letter of either case, 3 for a punctuation code, 0 for a byte the machine
-// skips), given as letter indices. Unused indices are 0, so a run can look
-// all three up without branching.
-struct Feed {
-  std::uint8_t count;
-  std::uint8_t fedMask;  // 0xFF when the letter feeds the folding automaton
-  std::array<std::uint8_t, 3> letters;
-};
+// Bytes per block of clear text.
+constexpr std::size_t kBlock = 4096;
 
-constexpr std::array<Feed, 256> MakeFeeds() {
-  std::array<Feed, 256> feeds{};
-  for (int i = 0; i < kLetters; ++i) {
-    feeds['A' + i] = {1, 0xFF, {static_cast<std::uint8_t>(i), 0, 0}};
-    feeds['a' + i] = feeds['A' + i];
+// A key is what the run feeds the machine for one letter: the letter index
+// 0..25, plus kCodeKey for a letter of a punctuation code. Code letters come
+// out of the machine in lower case until the block is done, which hides them
+// from the folding automaton (it sees only letters typed as letters).
+constexpr std::uint8_t kCodeKey = 0x20;
+
+// For each clear byte, up to three keys in the low bytes and their count in
+// the top byte: 1 for a letter of either case, 3 for a punctuation code, 0
+// for a byte the machine skips.
+constexpr std::array<std::uint32_t, 256> MakeKeys() {
+  std::array<std::uint32_t, 256> keys{};
+  for (std::uint32_t i = 0; i < kLetters; ++i) {
+    keys['A' + i] = 1u << 24 | i;
+    keys['a' + i] = keys['A' + i];
   }
   for (const auto& entry : PunctuationCodes) {
-    Feed& f = feeds[static_cast<unsigned char>(entry.clear)];
-    f.count = 3;
-    for (int j = 0; j < 3; ++j) f.letters[j] = static_cast<std::uint8_t>(entry.code[j] - 'A');
+    std::uint32_t w = 3u << 24;
+    for (int j = 0; j < 3; ++j) {
+      w |= static_cast<std::uint32_t>((entry.code[j] - 'A') | kCodeKey) << (8 * j);
+    }
+    keys[static_cast<unsigned char>(entry.clear)] = w;
   }
-  return feeds;
+  return keys;
 }
-constexpr std::array<Feed, 256> kFeeds = MakeFeeds();
+constexpr std::array<std::uint32_t, 256> kKeys = MakeKeys();
 
-// Bytes per block: a block of letters only takes the fast path.
-constexpr std::size_t kBlock = 4096;
+// Writes the keys of n clear bytes (room for 3 * n + 1) and returns how many.
+std::size_t Expand(const unsigned char* in, std::size_t n, unsigned char* keys) {
+  unsigned char* k = keys;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t w = kKeys[in[i]];
+    std::memcpy(k, &w, sizeof w);  // the count byte lands past the keys, and is overwritten
+    k += w >> 24;
+  }
+  return static_cast<std::size_t>(k - keys);
+}
 
 bool AllLetters(const unsigned char* p, std::size_t n) {
   std::size_t i = 0;
@@ -113,6 +125,20 @@ bool AllLetters(const unsigned char* p, std::size_t n) {
     if (static_cast<unsigned char>((p[i] | 0x20) - 'a') >= kLetters) return false;
   }
   return true;
+}
+
+// Code letters back to capitals; folded characters are all below 'a'.
+void ToUpper(char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i belowA = _mm_set1_epi8('a' - 1);
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  for (; p + 16 <= end; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lower = _mm_cmpgt_epi8(v, belowA);  // every byte here is ASCII
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_sub_epi8(v, _mm_and_si128(lower, caseBit)));
+  }
+#endif
+  for (; p < end; ++p) *p = static_cast<char>(*p >= 'a' ? *p - 32 : *p);
 }
 
 // Feeds `letter`, just written at out[-1], to the automaton; folds the last
@@ -136,73 +162,89 @@ inline void FoldLetter(int& state, char*& out, const char* base, std::size_t bef
   unchanged = std::min(unchanged, length - 3);
 }
 
-// Any bytes. Each one looks up three letters and keeps `count` of them, so
-// letters, codes and skipped bytes take the same path; row reads may run up
-// to three rows past the end, into the table's repeated rows.
-void MixedBlock(Cursor& c, const unsigned char* in, std::size_t n) {
-  const char* row = c.row;
-  char* out = c.out;
-  int state = c.state;
-  std::size_t unchanged = c.unchanged;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Feed& feed = kFeeds[in[i]];
-    const auto y = static_cast<unsigned char>(row[kLetters + feed.letters[0]]);
-    const auto y1 = static_cast<unsigned char>(row[2 * kLetters + feed.letters[1]]);
-    const auto y2 = static_cast<unsigned char>(row[3 * kLetters + feed.letters[2]]);
-    const std::uint32_t word =
-        y | static_cast<std::uint32_t>(y1) << 8 | static_cast<std::uint32_t>(y2) << 16;
-    std::memcpy(out, &word, sizeof word);
-    out += feed.count;
-    row += feed.count * kLetters;
-    if (row >= c.last) row -= kPositions * kLetters;
+// Where the automaton may leave its rest in a block of letters just out of
+// the machine: a Q or an S wakes it, and it stays awake past the next letter
+// only when that letter is one of P Q S T Z; otherwise it is back at rest
+// with nothing folded. A code letter (lower case here) is not seen by the
+// automaton, so it keeps it awake until the letter after it decides, and so
+// does the unknown letter after the block.
+class WakeScanner {
+ public:
+  WakeScanner(const char* block, std::size_t n) : block_(block), n_(n) {}
 
-    // Only letters from the clear text's letters feed the automaton, and
-    // most of them leave it at rest: only Q and S wake it.
-    const unsigned fed = y & feed.fedMask;
-    if (state == 0 && fed != 'Q' && fed != 'S') continue;
-    if (fed == 0) continue;
-    FoldLetter(state, out, c.base, c.before, unchanged, static_cast<char>(fed));
+  // The first place at or after pos where the automaton wakes, or n. Places
+  // are asked for in increasing order; letters before pos may be overwritten.
+  std::size_t next(std::size_t pos) {
+    for (std::size_t start = pos & ~std::size_t{63}; start < n_; start += 64) {
+      if (start != chunk_) {
+        mask_ = Wakes(start);
+        chunk_ = start;
+      }
+      std::uint64_t m = mask_;
+      if (pos > start) m &= ~std::uint64_t{0} << (pos - start);
+      if (m) return start + static_cast<std::size_t>(__builtin_ctzll(m));
+    }
+    return n_;
   }
-  c.row = row;
-  c.out = out;
-  c.state = state;
-  c.unchanged = unchanged;
-}
 
-// How a letter coming out of the machine concerns the automaton at rest: a Q
-// or an S wakes it, and it stays awake past the next letter only when that
-// letter is one of P Q S T Z; otherwise it is back at rest with nothing folded.
-constexpr std::uint8_t kWakes = 1;
-constexpr std::uint8_t kKeepsAwake = 2;
+ private:
+  static constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
-constexpr std::array<std::uint8_t, 256> MakeWakeClasses() {
-  std::array<std::uint8_t, 256> classes{};
-  classes['Q'] |= kWakes;
-  classes['S'] |= kWakes;
-  for (char c : {'P', 'Q', 'S', 'T', 'Z'}) classes[static_cast<unsigned char>(c)] |= kKeepsAwake;
-  return classes;
-}
-constexpr std::array<std::uint8_t, 256> kWakeClasses = MakeWakeClasses();
+  // Bit i: letter start+i wakes the automaton and the next keeps it awake.
+  std::uint64_t Wakes(std::size_t start) const {
+    std::uint64_t wakes = 0;
+    std::uint64_t keeps = 0;
+    std::size_t i = 0;
+    const std::size_t len = std::min<std::size_t>(64, n_ - start);
+    const char* p = block_ + start;
+#if defined(__SSE2__)
+    for (; i + 16 <= len; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i q = _mm_cmpeq_epi8(v, _mm_set1_epi8('Q'));
+      const __m128i s = _mm_cmpeq_epi8(v, _mm_set1_epi8('S'));
+      const __m128i w = _mm_or_si128(q, s);
+      __m128i k = _mm_or_si128(w, _mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)));
+      k = _mm_or_si128(k, _mm_cmpeq_epi8(v, _mm_set1_epi8('P')));
+      k = _mm_or_si128(k, _mm_cmpeq_epi8(v, _mm_set1_epi8('T')));
+      k = _mm_or_si128(k, _mm_cmpeq_epi8(v, _mm_set1_epi8('Z')));
+      wakes |= static_cast<std::uint64_t>(_mm_movemask_epi8(w)) << i;
+      keeps |= static_cast<std::uint64_t>(_mm_movemask_epi8(k)) << i;
+    }
+#endif
+    for (; i < len; ++i) {
+      const char c = p[i];
+      wakes |= static_cast<std::uint64_t>(c == 'Q' || c == 'S') << i;
+      keeps |= static_cast<std::uint64_t>(KeepsAwake(c)) << i;
+    }
+    if (len < 64) keeps |= kAll << len;  // past the block: not known yet
+    const bool nextKeeps = start + 64 >= n_ || KeepsAwake(block_[start + 64]);
+    return wakes & (keeps >> 1 | static_cast<std::uint64_t>(nextKeeps) << 63);
+  }
 
-// Letters only. First every lookup, noting the few places where the
-// automaton wakes and stays awake; then the automaton visits just those
-// places (and the block's start when it is already awake), moving the text
-// up behind each fold.
-void LetterBlock(Cursor& c, const unsigned char* in, std::size_t n) {
-  std::array<std::uint16_t, kBlock> wakes;
-  std::size_t nWakes = 0;
+  static bool KeepsAwake(char c) {
+    return c >= 'a' || c == 'P' || c == 'Q' || c == 'S' || c == 'T' || c == 'Z';
+  }
+
+  const char* block_;
+  std::size_t n_;
+  std::size_t chunk_ = ~std::size_t{0};
+  std::uint64_t mask_ = 0;
+};
+
+// One block of keys: raw clear letters (kLettersOnly) or expanded keys. First
+// every lookup; then the automaton visits just the places where it wakes
+// (and the block's start when it is already awake), moving the text up
+// behind each fold.
+template <bool kLettersOnly>
+void Block(Cursor& c, const unsigned char* keys, std::size_t n) {
   char* const block = c.out;
   const char* row = c.row;
-  unsigned woke = 0;  // the previous letter woke the automaton
-  // Looks letter j up in `row`, noting the letter before it when it woke the
-  // automaton and this one keeps it awake.
-  const auto lookUp = [&](std::size_t j) {
-    const char y = row[(in[j] & 31) - 1];  // the letter index, in either case
-    block[j] = y;
-    const unsigned cls = kWakeClasses[static_cast<unsigned char>(y)];
-    wakes[nWakes] = static_cast<std::uint16_t>(j - 1);
-    nWakes += woke & (cls >> 1);
-    woke = cls & kWakes;
+  const auto lookUp = [&](std::size_t i) {
+    if constexpr (kLettersOnly) {
+      block[i] = row[(keys[i] & 31) - 1];  // the letter index, in either case
+    } else {
+      block[i] = static_cast<char>(row[keys[i] & 31] | (keys[i] & kCodeKey));
+    }
   };
   for (std::size_t i = 0; i < n;) {
     // Steps that cannot reach the table's end, then the one that wraps.
@@ -216,22 +258,16 @@ void LetterBlock(Cursor& c, const unsigned char* in, std::size_t n) {
     row = c.first;
     lookUp(i++);
   }
-  // The letter after the block's last one is not known yet.
-  if (woke) wakes[nWakes++] = static_cast<std::uint16_t>(n - 1);
   c.row = row;
 
+  WakeScanner scanner(block, n);
   int state = c.state;
   char* out = block;         // where the next kept letter goes
   const char* read = block;  // the next letter not yet kept
   std::size_t unchanged = c.unchanged;
-  std::size_t next = 0;  // the next wake to visit
-  std::size_t pos = 0;   // the next letter the automaton sees
+  std::size_t pos = 0;  // the next letter the automaton sees
   while (true) {
-    if (state == 0) {
-      while (next < nWakes && wakes[next] < pos) ++next;
-      if (next == nWakes) break;
-      pos = wakes[next++];
-    }
+    if (state == 0) pos = scanner.next(pos);
     if (pos >= n) break;
     const auto gap = static_cast<std::size_t>(block + pos - read);
     if (out != read) std::memmove(out, read, gap);
@@ -239,29 +275,29 @@ void LetterBlock(Cursor& c, const unsigned char* in, std::size_t n) {
     read += gap + 1;
     const char letter = block[pos++];
     *out++ = letter;
+    if (!kLettersOnly && letter >= 'a') continue;  // a code letter
     FoldLetter(state, out, c.base, c.before, unchanged, letter);
   }
   const auto rest = static_cast<std::size_t>(block + n - read);
   if (out != read) std::memmove(out, read, rest);
-  c.out = out + rest;
+  out += rest;
+  if constexpr (!kLettersOnly) ToUpper(block, out);
+  c.out = out;
   c.state = state;
   c.unchanged = unchanged;
 }
 
 }  // namespace
 
-std::uint8_t FoldTransition(int state, char letter) {
-  return kFoldTable[state][letter - 'A'];
-}
-
 void Run(Cursor& cursor, std::string_view text) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  std::array<unsigned char, 3 * kBlock + 1> keys;
   for (std::size_t at = 0; at < text.size(); at += kBlock) {
     const std::size_t n = std::min(kBlock, text.size() - at);
     if (AllLetters(in + at, n)) {
-      LetterBlock(cursor, in + at, n);
+      Block<true>(cursor, in + at, n);
     } else {
-      MixedBlock(cursor, in + at, n);
+      Block<false>(cursor, keys.data(), Expand(in + at, n, keys.data()));
     }
   }
 }
