@@ -138,8 +138,15 @@ ParseResult ParseOptions(int argc, char** argv) {
       case ':':
         return fail(std::string("option ") + argv[optind - 1] + " needs a value");
       default:
-        if (optopt != 0) return fail(std::string("unknown option -") + static_cast<char>(optopt));
-        return fail(std::string("unknown option ") + argv[optind - 1]);
+        if (optopt == 0) return fail(std::string("unknown option ") + argv[optind - 1]);
+        // A long option given a value it does not take: optopt is its code,
+        // which for the long-only ones is no character at all.
+        for (const option& o : kLong) {
+          if (o.name && o.val == optopt) {
+            return fail(std::string("option --") + o.name + " takes no value");
+          }
+        }
+        return fail(std::string("unknown option -") + static_cast<char>(optopt));
     }
     if (!error.empty()) return fail(error);
   }

@@ -147,6 +147,10 @@ struct BadArgs {
   const char* message;
 };
 
+void PrintTo(const BadArgs& b, std::ostream* os) {
+  *os << b.args;
+}
+
 class CliErrors : public Cli, public ::testing::WithParamInterface<BadArgs> {};
 
 TEST_P(CliErrors, ExitTwoWithOneLineAndNoOutput) {

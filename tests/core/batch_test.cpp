@@ -139,6 +139,10 @@ struct FoldCase {
   int state;
 };
 
+void PrintTo(const FoldCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Folding : public Batch, public ::testing::WithParamInterface<FoldCase> {};
 
 TEST_P(Folding, AutomatonFoldsExactlyWhereItsTableLeads) {
@@ -245,6 +249,10 @@ struct AgreementCase {
   std::size_t maxSize;  // texts are 1 to maxSize characters
   bool decipher;        // run the cipher text of the drawn text instead
 };
+
+void PrintTo(const AgreementCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // Random texts over many settings: the run agrees with the reference, and
 // the streamed run (any chunking) gives the same bytes as the one in memory.

@@ -107,6 +107,8 @@ struct StepCase {
   const char* to;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.from << "->" << c.to; }
+
 class Stepping : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(Stepping, StepAndUnstepAreInverse) {

@@ -85,6 +85,10 @@ struct BackspaceCase {
   int stepsUndone;
 };
 
+void PrintTo(const BackspaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BackspaceRule : public KeyHandler, public ::testing::WithParamInterface<BackspaceCase> {};
 
 TEST_P(BackspaceRule, UndoesByTheKindOfTheLastClearCharacter) {

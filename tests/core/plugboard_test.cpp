@@ -13,6 +13,10 @@ struct PasteCase {
   const char* reason;    // part of the refusal
 };
 
+void PrintTo(const PasteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PlugboardParseTest : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(PlugboardParseTest, TakesPermutationsAndRefusesTheRest) {
