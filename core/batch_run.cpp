@@ -281,7 +281,9 @@ void Block(Cursor& c, const unsigned char* keys, std::size_t n) {
   const auto rest = static_cast<std::size_t>(block + n - read);
   if (out != read) std::memmove(out, read, rest);
   out += rest;
-  if constexpr (!kLettersOnly) ToUpper(block, out);
+  // A fold at the block's start may have moved code letters up to two places
+  // before it.
+  if constexpr (!kLettersOnly) ToUpper(block - std::min<std::size_t>(2, block - c.base), out);
   c.out = out;
   c.state = state;
   c.unchanged = unchanged;

@@ -316,6 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AgreementCase{"mixed", "ABCDEFGHIJKLMNOPQRSTUVWXYZSSSQQQPPPabcxyz .?'0123456789,\n\x80\xff",
                       3000, false},
+        AgreementCase{"mixed_long", "QSLPFTZABCJKqs .?'0123456789,\n\x80", 20000, false},
         AgreementCase{"letters", "ABCDEFGHIJKLMNOPQRSTUVWXYZqsptzQSPTZ", 20000, false},
         AgreementCase{"decipher_prose", "ETAOINSHRDLU     .?.?'.'0123456789", 9000, true},
         AgreementCase{"decipher_words", "ETAOINSHRDLUCMWFGYPBVK ", 20000, true}),
