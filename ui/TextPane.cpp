@@ -81,7 +81,10 @@ void TextPane::insertText(const QString& text) {
 }
 
 void TextPane::setCursorPosition(qsizetype position, bool keepAnchor) {
-  caret_ = std::clamp<qsizetype>(position, 0, text_.size());
+  position = std::clamp<qsizetype>(position, 0, text_.size());
+  // Never between the two halves of a surrogate pair: step on the way it moves.
+  if (splitsPair(position)) position += position > caret_ ? 1 : -1;
+  caret_ = position;
   if (!keepAnchor) anchor_ = caret_;
   ensureCaretVisible();
   viewport()->update();
@@ -283,7 +286,7 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
     if (hasSelection()) {
       removeSelection();
     } else if (caret_ < text_.size()) {
-      removeRange(caret_, caret_ + 1);
+      removeRange(caret_, stepForward(caret_));
     }
     ensureCaretVisible();
     return;
@@ -300,7 +303,10 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
   } else if (typed.size() == 1 && Printable(typed.front())) {
     key = typed.front();
   } else if (typed.size() > 1) {
-    return insertText(typed);  // a composed sequence, not one key
+    // A composed sequence: each character goes through the filter, as an
+    // input method's commit does.
+    for (QChar c : typed) applyKey(keyFilter_ ? keyFilter_(c) : c);
+    return;
   } else {
     return QAbstractScrollArea::keyPressEvent(event);
   }
@@ -313,7 +319,7 @@ void TextPane::applyKey(QChar key) {
     if (hasSelection()) {
       removeSelection();
     } else if (caret_ > 0) {
-      removeRange(caret_ - 1, caret_);
+      removeRange(stepBack(caret_), caret_);
     }
     ensureCaretVisible();
   } else if (key == QLatin1Char('\r') || key == QLatin1Char('\n')) {
@@ -332,8 +338,8 @@ bool TextPane::moveCaret(const QKeyEvent* event) {
     K::StandardKey select;
     qsizetype target;
   } moves[] = {
-      {K::MoveToNextChar, K::SelectNextChar, caret_ + 1},
-      {K::MoveToPreviousChar, K::SelectPreviousChar, caret_ - 1},
+      {K::MoveToNextChar, K::SelectNextChar, stepForward(caret_)},
+      {K::MoveToPreviousChar, K::SelectPreviousChar, stepBack(caret_)},
       {K::MoveToNextLine, K::SelectNextLine, positionAt(cell.row + 1, cell.column)},
       {K::MoveToPreviousLine, K::SelectPreviousLine, positionAt(cell.row - 1, cell.column)},
       {K::MoveToNextPage, K::SelectNextPage, positionAt(cell.row + page, cell.column)},
@@ -351,6 +357,21 @@ bool TextPane::moveCaret(const QKeyEvent* event) {
     }
   }
   return false;
+}
+
+// A character outside the Basic Multilingual Plane is two UTF-16 units;
+// the caret steps over it, and Backspace and Delete take it whole.
+bool TextPane::splitsPair(qsizetype position) const {
+  return position > 0 && position < text_.size() && text_[position - 1].isHighSurrogate() &&
+         text_[position].isLowSurrogate();
+}
+
+qsizetype TextPane::stepBack(qsizetype position) const {
+  return splitsPair(position - 1) ? position - 2 : position - 1;
+}
+
+qsizetype TextPane::stepForward(qsizetype position) const {
+  return splitsPair(position + 1) ? position + 2 : position + 1;
 }
 
 void TextPane::removeSelection() {

@@ -86,6 +86,9 @@ class TextPane : public QAbstractScrollArea {
   void ensureCaretVisible();
   void applyKey(QChar key);
   bool moveCaret(const QKeyEvent* event);
+  bool splitsPair(qsizetype position) const;
+  qsizetype stepBack(qsizetype position) const;
+  qsizetype stepForward(qsizetype position) const;
   void removeSelection();
   void removeRange(qsizetype from, qsizetype to);
 
