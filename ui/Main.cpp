@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -366,6 +367,13 @@ void TZerbin::FileOpenItemClick() {
 // The file's text replaces the clear pane, as a paste would: nothing is
 // enciphered. On refusal the pane keeps its text.
 bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
+  // Opening a FIFO waits for a writer, and a device may never end: only
+  // regular files are read.
+  const QFileInfo info(fileName);
+  if (info.exists() && !info.isFile() && !info.isDir()) {
+    reason = tr("it is not a regular file");
+    return false;
+  }
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     reason = file.errorString();
@@ -376,7 +384,7 @@ bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
     reason = tooLarge;
     return false;
   }
-  const QByteArray data = file.read(kMaxOpenBytes + 1);  // a special file may not know its size
+  const QByteArray data = file.read(kMaxOpenBytes + 1);  // the file may have grown
   if (file.error() != QFileDevice::NoError) {
     reason = file.errorString();
     return false;
