@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/message.h"
+#include "letters_from.h"
 
 namespace zerbin {
 namespace {
@@ -88,15 +89,10 @@ class Batch : public ::testing::Test {
  protected:
   Batch() : message(machine) { ValidRotors(machine); }
 
-  // The clear text for which the machine, from index `from`, puts out `letters`.
+  // The clear text for which the machine, from index `from`, puts out
+  // `letters` (the machine is reciprocal).
   std::string producing(const std::string& letters, int from) {
-    Machine copy;
-    ValidRotors(copy);
-    copy.setAlphabet(machine.alphabet());
-    copy.setPositionIndex(from);
-    std::string out;
-    for (char c : letters) out += copy.EncipherLetter(c);
-    return out;
+    return LettersFrom(machine, from, letters);
   }
 
   Machine machine;

@@ -107,7 +107,9 @@ struct StepCase {
   const char* to;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.from << "->" << c.to; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.from << "->" << c.to;
+}
 
 class Stepping : public ::testing::TestWithParam<StepCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "letters_from.h"
+
 namespace zerbin {
 namespace {
 
@@ -33,15 +35,7 @@ class KeyHandler : public ::testing::Test {
 
   // What the machine alone gives for these letters from the given index.
   std::string expected(const std::string& letters, int fromIndex) {
-    Machine copy;
-    copy.setRotorType(0, 1);
-    copy.setRotorType(1, 0);
-    copy.setRotorType(2, 4);
-    copy.setAlphabet(machine.alphabet());
-    copy.setPositionIndex(fromIndex);
-    std::string out;
-    for (char c : letters) out += copy.EncipherLetter(c);
-    return out;
+    return LettersFrom(machine, fromIndex, letters);
   }
 
   Machine machine;
