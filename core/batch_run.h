@@ -8,7 +8,7 @@
 
 namespace zerbin::batch {
 
-// Where a run stands. `out` must have room for 3 * text.size() + 1 bytes.
+// Where a run stands. `out` must have room for 3 * text.size() bytes.
 struct Cursor {
   const char* row;        // the letter-table row of the present positions
   const char* first;      // the table's first row

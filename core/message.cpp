@@ -69,9 +69,8 @@ void Message::CipherAll(std::string_view clearText) {
 
   const LetterTable& table = machine_.letterTable();
   const std::size_t start = cipherString_.size();
-  // Room for three letters per clear character and a fourth byte that a
-  // store may spill; trimmed below.
-  cipherString_.resize(start + 3 * clearText.size() + 1);
+  // Room for three letters per clear character; trimmed below.
+  cipherString_.resize(start + 3 * clearText.size());
   batch::Cursor cursor{
       table.row(machine_.positionIndex()), table.begin(), table.end(), cipherString_.data(),
       cipherString_.data() + start,        forgotten_,    foldState_,  start};
