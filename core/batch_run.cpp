@@ -250,6 +250,7 @@ void Block(Cursor& c, const unsigned char* keys, std::size_t n) {
     // Steps that cannot reach the table's end, then the one that wraps.
     const auto free = static_cast<std::size_t>((c.last - row) / kLetters - 1);
     const std::size_t stop = i + std::min(n - i, free);
+#pragma GCC unroll 4
     for (; i < stop; ++i) {
       row += kLetters;
       lookUp(i);
@@ -291,16 +292,25 @@ void Block(Cursor& c, const unsigned char* keys, std::size_t n) {
 
 }  // namespace
 
-void Run(Cursor& cursor, std::string_view text) {
+void Run(Cursor& cursor, std::string& cipher, std::string_view text) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   std::array<unsigned char, 3 * kBlock + 1> keys;
+  cipher.reserve(cipher.size() + text.size());
   for (std::size_t at = 0; at < text.size(); at += kBlock) {
     const std::size_t n = std::min(kBlock, text.size() - at);
-    if (AllLetters(in + at, n)) {
-      Block<true>(cursor, in + at, n);
+    const bool lettersOnly = AllLetters(in + at, n);
+    const std::size_t count = lettersOnly ? n : Expand(in + at, n, keys.data());
+    // Room for this block's letters, which folds can only shorten.
+    const std::size_t length = cipher.size();
+    cipher.resize(length + count);
+    cursor.base = cipher.data();
+    cursor.out = cursor.base + length;
+    if (lettersOnly) {
+      Block<true>(cursor, in + at, count);
     } else {
-      Block<false>(cursor, keys.data(), Expand(in + at, n, keys.data()));
+      Block<false>(cursor, keys.data(), count);
     }
+    cipher.resize(static_cast<std::size_t>(cursor.out - cursor.base));
   }
 }
 

@@ -4,11 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zerbin::batch {
 
-// Where a run stands. `out` must have room for 3 * text.size() bytes.
+// Where a run stands.
 struct Cursor {
   const char* row;        // the letter-table row of the present positions
   const char* first;      // the table's first row
@@ -17,9 +18,10 @@ struct Cursor {
   char* out;              // where the next letter goes
   std::size_t before;     // cipher characters already handed out before `base`
   int state;              // the folding automaton
-  std::size_t unchanged;  // how much of the buffer no fold has touched
+  std::size_t unchanged;  // how much of the cipher string no fold has touched
 };
 
-void Run(Cursor& cursor, std::string_view text);
+// Enciphers `text`, appending to `cipher` and folding code groups.
+void Run(Cursor& cursor, std::string& cipher, std::string_view text);
 
 }  // namespace zerbin::batch

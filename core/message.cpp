@@ -69,14 +69,16 @@ void Message::CipherAll(std::string_view clearText) {
 
   const LetterTable& table = machine_.letterTable();
   const std::size_t start = cipherString_.size();
-  // Room for three letters per clear character; trimmed below.
-  cipherString_.resize(start + 3 * clearText.size());
-  batch::Cursor cursor{
-      table.row(machine_.positionIndex()), table.begin(), table.end(), cipherString_.data(),
-      cipherString_.data() + start,        forgotten_,    foldState_,  start};
-  batch::Run(cursor, clearText);
+  batch::Cursor cursor{table.row(machine_.positionIndex()),
+                       table.begin(),
+                       table.end(),
+                       nullptr,
+                       nullptr,
+                       forgotten_,
+                       foldState_,
+                       start};
+  batch::Run(cursor, cipherString_, clearText);
 
-  cipherString_.resize(static_cast<std::size_t>(cursor.out - cursor.base));
   foldState_ = cursor.state;
   machine_.setPositionIndex(static_cast<int>((cursor.row - table.begin()) / kLetters));
   if (cipherString_.size() != start || cursor.unchanged != start) notify(cursor.unchanged);
