@@ -1,8 +1,6 @@
 // zerbin-cli against hostile surroundings: standard streams closed or full,
 // every byte value as input, and malformed options.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,53 +9,15 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 
+#include "cli_runner.h"
 #include "core/message.h"
 
 namespace {
 
-struct Outcome {
-  bool exited;  // false when a signal ended it
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs the binary through /bin/sh, so streams can be closed (`>&-`) or
-// pointed anywhere. `args` is already shell-quoted.
-class HostileCli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("zerbin-cli-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  Outcome run(const std::string& args, const std::string& input, const std::string& in = "",
-              const std::string& out = "", const std::string& err = "") {
-    std::ofstream(dir / "in", std::ios::binary) << input;
-    const std::string command = std::string(ZERBIN_CLI_PATH) + " " + args + " " +
-                                (in.empty() ? "< " + (dir / "in").string() : in) + " " +
-                                (out.empty() ? "> " + (dir / "out").string() : out) + " " +
-                                (err.empty() ? "2> " + (dir / "err").string() : err);
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out"),
-            Slurp(dir / "err")};
-  }
-
-  static inline int serial = 0;
-  std::filesystem::path dir;
-};
+using zerbin::testing::Outcome;
+using HostileCli = zerbin::testing::CliRunner;
 
 // Exactly one error line with the program's prefix: a sanitizer's report or
 // a crash would add more.

@@ -1,60 +1,20 @@
 // zerbin-cli end to end, as the built binary.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "cli_runner.h"
 #include "core/message.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class Cli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("zerbin-cli-test-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  // Runs the binary with `args` (already shell-quoted) and `input` on stdin.
-  Result run(const std::string& args, const std::string& input, const std::string& stdoutTo = "") {
-    {
-      std::ofstream in(dir / "in", std::ios::binary);
-      in << input;
-    }
-    const std::string out = stdoutTo.empty() ? (dir / "out").string() : stdoutTo;
-    const std::string command = std::string(ZERBIN_CLI_PATH) + " " + args + " < " +
-                                (dir / "in").string() + " > " + out + " 2> " +
-                                (dir / "err").string();
-    const int raw = std::system(command.c_str());
-    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, stdoutTo.empty() ? ReadFile(dir / "out") : "",
-             ReadFile(dir / "err")};
-    return r;
-  }
-
-  std::filesystem::path dir;
-};
+using zerbin::testing::Outcome;
+using zerbin::testing::ReadFile;
+using Cli = zerbin::testing::CliRunner;
 
 // What the core gives for the same settings, to compare the binary with.
 std::string CoreBatch(const std::string& text, std::array<int, 3> rotors, std::string positions,
@@ -73,10 +33,10 @@ std::string CoreBatch(const std::string& text, std::array<int, 3> rotors, std::s
 TEST_F(Cli, EnciphersAndDecipersWithSettings) {
   const std::string clear = "Meet me at 9. Bring the 'key'?\n";
   const std::string args = "-r II,I,V -p kqz -b bacdefghijklmnopqrstuvwxzy --state";
-  const Result enc = run(args, clear);
+  const Outcome enc = run(args, clear);
   ASSERT_EQ(enc.status, 0) << enc.err;
   EXPECT_EQ(enc.out, CoreBatch(clear, {1, 0, 4}, "KQZ", "BACDEFGHIJKLMNOPQRSTUVWXZY"));
-  const Result dec = run(args, enc.out);
+  const Outcome dec = run(args, enc.out);
   ASSERT_EQ(dec.status, 0);
   EXPECT_EQ(dec.out, "MEET ME AT 9. BRING THE 'KEY'?\n");
   EXPECT_EQ(enc.err, dec.err);  // same number of key presses
@@ -85,7 +45,7 @@ TEST_F(Cli, EnciphersAndDecipersWithSettings) {
 }
 
 TEST_F(Cli, DefaultsAreRotorsIIIIIIAtAAAWithoutPlugs) {
-  const Result r = run("--state", "HELLO");
+  const Outcome r = run("--state", "HELLO");
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.out, CoreBatch("HELLO", {0, 1, 2}, "AAA"));
   EXPECT_EQ(r.err, "positions AAF fold " + std::to_string([&] {
@@ -101,7 +61,7 @@ TEST_F(Cli, DefaultsAreRotorsIIIIIIAtAAAWithoutPlugs) {
 
 TEST_F(Cli, KeyStreamFollowsTheBackspaceRule) {
   // "AB", a space, Backspace (three steps back), "c": 2 + 1 letters, positions AAD.
-  const Result r = run("-k --state -r II,I,V", std::string("AB \bc"));
+  const Outcome r = run("-k --state -r II,I,V", std::string("AB \bc"));
   ASSERT_EQ(r.status, 0);
   zerbin::Machine m;
   m.setRotorType(0, 1);
@@ -113,13 +73,13 @@ TEST_F(Cli, KeyStreamFollowsTheBackspaceRule) {
   EXPECT_EQ(r.err, "positions AAD fold 0\n");
 
   // Backspace on an empty clear text with cipher present does nothing.
-  const Result empty = run("-k --state", std::string("A\b\b\bB"));
+  const Outcome empty = run("-k --state", std::string("A\b\b\bB"));
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.err, "positions AAB fold 0\n");
 }
 
 TEST_F(Cli, ShowWiringPrintsTheTables) {
-  const Result r = run("--show-wiring", "");
+  const Outcome r = run("--show-wiring", "");
   ASSERT_EQ(r.status, 0);
   std::string expected;
   for (int t = 0; t < zerbin::kRotorTypes; ++t) {
@@ -133,11 +93,11 @@ TEST_F(Cli, ShowWiringPrintsTheTables) {
 }
 
 TEST_F(Cli, HelpAndVersion) {
-  const Result help = run("--help", "");
+  const Outcome help = run("--help", "");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--rotors"), std::string::npos);
   EXPECT_NE(help.out.find("[I,II,III]"), std::string::npos);
-  const Result version = run("--version", "");
+  const Outcome version = run("--version", "");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zerbin-cli 1.6\n");
 }
@@ -154,7 +114,7 @@ void PrintTo(const BadArgs& b, std::ostream* os) {
 class CliErrors : public Cli, public ::testing::WithParamInterface<BadArgs> {};
 
 TEST_P(CliErrors, ExitTwoWithOneLineAndNoOutput) {
-  const Result r = run(GetParam().args, "HELLO");
+  const Outcome r = run(GetParam().args, "HELLO");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("zerbin-cli: error: ", 0), 0u) << r.err;
@@ -182,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Cli, WriteErrorsExitOneWithAMessage) {
-  const Result full = run("", std::string(1 << 20, 'A'), "/dev/full");
+  const Outcome full = run("", std::string(1 << 20, 'A'), "", "> /dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
 
@@ -211,7 +171,7 @@ TEST_F(Cli, ReadErrorExitsOne) {
 TEST_F(Cli, LargeInputMatchesTheCoreAcrossChunkBoundaries) {
   std::string text;
   for (std::size_t i = 0; i < 700000; ++i) text += "QSLQZJSPCSTPxy. 9?\n"[(i * 7919) % 19];
-  const Result r = run("-r V,III,I -p ZZX", text);
+  const Outcome r = run("-r V,III,I -p ZZX", text);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string expected = CoreBatch(text, {4, 2, 0}, "ZZX");
   ASSERT_EQ(r.out.size(), expected.size());
