@@ -27,7 +27,6 @@ class Message {
  public:
   explicit Message(Machine& machine);
 
-  Machine& machine() { return machine_; }
   const std::string& cipherString() const { return cipherString_; }
   int foldState() const { return foldState_; }
 
