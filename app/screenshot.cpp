@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grabs the main window, the plugboard window and the About box into PNG files:
 //   zerbin-screenshot OUTPUT_DIR
 // Run it with QT_QPA_PLATFORM=offscreen to need no display. The windows show

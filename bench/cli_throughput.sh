@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times zerbin-cli on 100 MB of random capitals and of English-like prose,
 # and reports the peak memory of each run.
 # Usage: bench/cli_throughput.sh [path/to/zerbin-cli] [megabytes]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Letters per second through the letter path and the one-go run.
 #include <benchmark/benchmark.h>
 

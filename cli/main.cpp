@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zerbin-cli: the machine without the window, for scripts and pipes.
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "cli/options.h"
 #include "core/machine.h"
 #include "core/message.h"
+#include "core/version.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
   }
   const auto& options = *parsed.options;
   if (options.help) return WriteAll(STDOUT_FILENO, zerbin::cli::kUsage) ? 0 : 1;
-  if (options.version) return WriteAll(STDOUT_FILENO, "zerbin-cli 1.6\n") ? 0 : 1;
+  if (options.version) return WriteAll(STDOUT_FILENO, std::string("zerbin-cli ") + zerbin::kVersionShort + "\n") ? 0 : 1;
   if (options.showWiring) return ShowWiring();
 
   zerbin::Machine machine;

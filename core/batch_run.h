@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inner loop of the one-go encipherment, kept apart from the message's
 // bookkeeping so it can be tuned on its own.
 #pragma once

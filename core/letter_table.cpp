@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/letter_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every output of the letter path for one choice of rotors and plugboard.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rotor machine: settings, stepping and the letter path.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message handling: the cipher string, the key handler with its Backspace
 // rule, and the one-go encipherment that folds code groups back.
 #pragma once

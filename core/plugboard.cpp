@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/plugboard.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plugboard alphabet: element i is where letter 'A'+i goes on its way in.
 #pragma once
 

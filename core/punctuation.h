@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Characters the machine cannot carry travel as fixed three-letter groups.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's fixed wiring: five rotors and one reflector.
 //
 // Messages can only be exchanged between installations that use the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random settings and text through the one-go encipherment (CipherAll).
 //
 // The text is run once or, when the input asks, in two runs with ClearAll

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the fuzz targets: reading settings from the front of the input,
 // and a check that aborts with a message libFuzzer reports as a crash.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key presses into the clear pane, as zerbin-cli --keys and the window feed
 // them: every byte is a key (8 is Backspace), and the clear text is kept
 // beside the handler, the Backspace deleting its last character after the

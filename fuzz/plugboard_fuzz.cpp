@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any pasted text through ParsePlugboard, with and without folding lower
 // case: it is refused with a reason exactly when its first 26 characters are
 // not a permutation of A..Z (after folding), and otherwise taken unchanged.

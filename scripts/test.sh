@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds (warnings are errors) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."

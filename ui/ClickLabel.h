@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A label that reports a click of the left mouse button.
 #pragma once
 

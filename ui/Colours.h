@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The named colours the windows use.
 #pragma once
 

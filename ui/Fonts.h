@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window fonts, named by family and pixel height.
 #pragma once
 

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Info.h"
 
 #include <QFrame>
 #include <QLabel>
 
+#include "core/version.h"
 #include "ui/Fonts.h"
 
 TAboutme::TAboutme(QWidget* parent) : QDialog(parent) {
@@ -24,7 +26,7 @@ TAboutme::TAboutme(QWidget* parent) : QDialog(parent) {
   Label1 = addLine("Label1", {8, 8, 56, 16}, QStringLiteral("Autore:"));
   Label2 = addLine("Label2", {8, 32, 136, 16}, tr("Zerbin authors"));
   Label5 = addLine("Label5", {8, 48, 80, 16}, QStringLiteral("9.III.2000"));
-  Label3 = addLine("Label3", {8, 64, 104, 16}, QStringLiteral("Versione: 1.6"));
+  Label3 = addLine("Label3", {8, 64, 104, 16}, QStringLiteral("Versione: ") + QLatin1String(zerbin::kVersionShort));
   Label4 = addLine("Label4", {8, 80, 184, 16}, QStringLiteral("e-mail: ") + "dev@example.org");
 }
 

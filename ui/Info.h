@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box: author, date and version.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Lett.h"
 
 #include <QLabel>

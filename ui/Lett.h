@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plugboard window: letters are paired by clicking their labels, and the
 // plugboard alphabet is reset, copied and pasted. It edits the machine's
 // alphabet in place and shows it whenever the machine reports a change.

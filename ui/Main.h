@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the clear and cipher panes, the position and rotor
 // selectors with the validity box, the toolbar, the menu and the status bar.
 // The window keeps no machine state of its own: its handlers call the machine

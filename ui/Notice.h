@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes go through a replaceable function, so tests can answer them.
 #pragma once
 

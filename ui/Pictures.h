@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the speed buttons and the program icon, drawn by the
 // program itself. Each button picture has a normal and a disabled image.
 #pragma once

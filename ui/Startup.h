@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's three windows, created once in a fixed order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TextPane.h"
 
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain-text pane that lays its text out in cells of one width, wrapping
 // anywhere. Finding a row, painting the visible rows and editing at the end
 // of the text cost the same however long an unbroken line grows, where a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the windows as a user drives them, on the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen zerbin-ui-bench [sizes in KB...]
 // For each size: paste that many unbroken capital letters into the clear

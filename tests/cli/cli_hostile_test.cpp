@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zerbin-cli against hostile surroundings: standard streams closed or full,
 // every byte value as input, and malformed options.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixture: runs the built zerbin-cli through /bin/sh in a fresh folder,
 // so its standard streams can be fed, closed (`>&-`) or pointed anywhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zerbin-cli end to end, as the built binary.
 #include <gtest/gtest.h>
 

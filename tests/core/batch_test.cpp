@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-go encipherment and the folding of code groups.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: what a machine set up like another gives for some letters.
 #pragma once
 

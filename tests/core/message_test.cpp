@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key handler: capitals, code groups and the Backspace rule.
 #include "core/message.h"
 

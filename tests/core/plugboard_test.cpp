@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/plugboard.h"
 
 #include <gtest/gtest.h>

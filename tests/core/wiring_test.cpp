@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/wiring.h"
 
 #include <gtest/gtest.h>

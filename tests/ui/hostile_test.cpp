@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile input through the real windows: a huge paste and CipherAll,
 // Unicode and control characters pasted and typed into the clear pane, odd
 // and binary files through Open, and bad plugboard pastes. None of it may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plugboard window: pairing by clicks, Reset, Copy and Paste through the
 // clipboard, and the pastes it refuses.
 #include <QClipboard>

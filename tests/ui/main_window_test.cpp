@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven as a user drives it: clicks, key presses, the
 // clipboard and the Open button.
 #include <QAction>

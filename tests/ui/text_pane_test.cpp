@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed-pitch pane: its incremental layout must agree with laying the
 // same text out from scratch, and its keys must edit as a text box does.
 #include <QClipboard>
