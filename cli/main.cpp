@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "core/key_replay.h"
 #include "core/machine.h"
 #include "core/message.h"
 #include "core/version.h"
@@ -81,24 +82,15 @@ bool RunBatch(zerbin::Message& message) {
   return WriteAll(STDOUT_FILENO, message.cipherString() + "\n");
 }
 
-// Every byte a key press into the clear pane, whose text is kept here.
+// Every byte a key press into the clear pane.
 bool RunKeys(zerbin::Message& message) {
   std::vector<char> buffer(kChunk);
-  std::string clear;
+  zerbin::KeyReplay replay(message);
   while (true) {
     const ssize_t n = ReadSome(buffer);
     if (n < 0) return false;
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      const std::optional<char> last =
-          clear.empty() ? std::nullopt : std::optional<char>(clear.back());
-      const char typed = message.ClearTextKeyPress(buffer[i], last);
-      if (typed == zerbin::kBackspace) {
-        if (!clear.empty()) clear.pop_back();
-      } else {
-        clear.push_back(typed);
-      }
-    }
+    for (ssize_t i = 0; i < n; ++i) replay.press(buffer[i]);
   }
   return WriteAll(STDOUT_FILENO, message.cipherString() + "\n");
 }
@@ -117,7 +109,9 @@ int main(int argc, char** argv) {
   }
   const auto& options = *parsed.options;
   if (options.help) return WriteAll(STDOUT_FILENO, zerbin::cli::kUsage) ? 0 : 1;
-  if (options.version) return WriteAll(STDOUT_FILENO, std::string("zerbin-cli ") + zerbin::kVersionShort + "\n") ? 0 : 1;
+  if (options.version)
+    return WriteAll(STDOUT_FILENO, std::string("zerbin-cli ") + zerbin::kVersionShort + "\n") ? 0
+                                                                                              : 1;
   if (options.showWiring) return ShowWiring();
 
   zerbin::Machine machine;

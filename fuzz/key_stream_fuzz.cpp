@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Key presses into the clear pane, as zerbin-cli --keys and the window feed
-// them: every byte is a key (8 is Backspace), and the clear text is kept
-// beside the handler, the Backspace deleting its last character after the
-// handler ran.
+// Key presses into the clear pane through KeyReplay, as zerbin-cli --keys
+// feeds them: every byte is a key (8 is Backspace), the replay keeping the
+// clear text beside the handler.
 //
 // The target keeps its own account of the run: the odometer index the
 // rotors must stand at, and for each cipher letter the machine letter it was
@@ -31,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "core/key_replay.h"
 #include "core/message.h"
 #include "fuzz/fuzz_input.h"
 
@@ -52,16 +52,16 @@ class KeyStream {
       : start_(settings),
         types_(settings.rotorTypes),
         index_(settings.positionIndex()),
-        message_(machine_) {
+        message_(machine_),
+        replay_(message_) {
     settings.applyTo(machine_);
   }
 
   void press(char key) {
     const int before = index_;
-    const std::optional<char> last =
-        clear_.empty() ? std::nullopt : std::optional<char>(clear_.back());
-    const char typed = message_.ClearTextKeyPress(key, last);
-    ZERBIN_CHECK(typed == (IsLower(key) ? key - 32 : key));
+    const std::optional<char> last = replay_.last();
+    const std::size_t length = replay_.clearText().size();
+    replay_.press(key);
     const bool valid = rotorsValid();
     ZERBIN_CHECK(machine_.state().rotorsValid == valid);
 
@@ -75,11 +75,10 @@ class KeyStream {
           ZERBIN_CHECK(CheckedPositionIndex(machine_) == typedAt_.back());
         }
       }
-      if (!clear_.empty()) {
-        clear_.pop_back();
-        typedAt_.pop_back();
-      }
+      ZERBIN_CHECK(replay_.clearText().size() == (length > 0 ? length - 1 : 0));
+      if (length > 0) typedAt_.pop_back();
     } else {
+      const char typed = IsLower(key) ? static_cast<char>(key - 32) : key;
       char buffer[3];
       if (valid) {
         for (const char letter : MachineLetters(typed, buffer)) {
@@ -91,7 +90,8 @@ class KeyStream {
           ZERBIN_CHECK(message_.cipherString()[fed_.size() - 1] == expected);
         }
       }
-      clear_.push_back(typed);
+      ZERBIN_CHECK(replay_.clearText().size() == length + 1);
+      ZERBIN_CHECK(replay_.clearText().back() == typed);
       typedAt_.push_back(before);
     }
     ZERBIN_CHECK(CheckedPositionIndex(machine_) == index_);
@@ -110,12 +110,12 @@ class KeyStream {
         break;
       case 1:  // ClearAll: both panes and the cipher string
         message_.ClearAll();
-        clear_.clear();
+        replay_.clear();
         typedAt_.clear();
         fed_.clear();
         break;
       case 2:  // the clear text cut without Backspace
-        clear_.clear();
+        replay_.clear();
         typedAt_.clear();
         break;
       case 3: {  // one position up, without carry
@@ -138,11 +138,11 @@ class KeyStream {
   // there before). Cipher letters it leaves have no machine letter on record.
   void cipherAll() {
     const std::string before = message_.cipherString();
-    message_.CipherAll(clear_);
+    message_.CipherAll(replay_.clearText());
     std::size_t letters = 0;
     if (rotorsValid()) {
       char buffer[3];
-      for (const char c : clear_) letters += MachineLetters(c, buffer).size();
+      for (const char c : replay_.clearText()) letters += MachineLetters(c, buffer).size();
     }
     index_ = static_cast<int>((index_ + letters) % kPositions);
     const std::string& after = message_.cipherString();
@@ -156,7 +156,7 @@ class KeyStream {
   void finish() const {
     if (!settled_ || !start_.valid()) return;
     int letters = 0;
-    for (const char c : clear_) letters += StepsOfKind(c);
+    for (const char c : replay_.clearText()) letters += StepsOfKind(c);
     ZERBIN_CHECK(static_cast<std::size_t>(letters) == fed_.size());
 
     Machine receiver;
@@ -177,13 +177,13 @@ class KeyStream {
 
   const Settings start_;
   std::array<int, kSlots> types_;
-  int index_;              // where the rotors must stand
-  std::vector<char> fed_;  // the machine letter behind each cipher letter
-  std::string clear_;
+  int index_;                 // where the rotors must stand
+  std::vector<char> fed_;     // the machine letter behind each cipher letter
   std::vector<int> typedAt_;  // the index before each clear character was typed
   bool settled_ = true;       // no command so far
   Machine machine_;
   Message message_;
+  KeyReplay replay_;  // the clear text
 };
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli_runner.h"
+#include "core/key_replay.h"
 #include "core/message.h"
 
 namespace {
@@ -106,16 +106,8 @@ TEST_F(HostileCli, EveryByteValueInBothModes) {
   zerbin::Message batch(batchMachine);
   batch.CipherAll(input);
   zerbin::Message keys(keyMachine);
-  std::string clear;
-  for (const char key : input) {
-    const auto last = clear.empty() ? std::nullopt : std::optional<char>(clear.back());
-    const char typed = keys.ClearTextKeyPress(key, last);
-    if (typed != zerbin::kBackspace) {
-      clear += typed;
-    } else if (!clear.empty()) {
-      clear.pop_back();
-    }
-  }
+  zerbin::KeyReplay replay(keys);
+  for (const char key : input) replay.press(key);
 
   const Outcome b = run("", input);
   ASSERT_TRUE(b.exited);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/key_replay.h"
 #include "letters_from.h"
 
 namespace zerbin {
@@ -22,17 +23,9 @@ class KeyHandler : public ::testing::Test {
   }
 
   void type(const std::string& keys) {
-    for (char key : keys) {
-      const std::optional<char> last =
-          clear.empty() ? std::nullopt : std::optional<char>(clear.back());
-      const char typed = message.ClearTextKeyPress(key, last);
-      if (typed == kBackspace) {
-        if (!clear.empty()) clear.pop_back();
-      } else {
-        clear += typed;
-      }
-    }
+    for (char key : keys) replay.press(key);
   }
+  const std::string& clear() const { return replay.clearText(); }
 
   // What the machine alone gives for these letters from the given index.
   std::string expected(const std::string& letters, int fromIndex) {
@@ -41,7 +34,7 @@ class KeyHandler : public ::testing::Test {
 
   Machine machine;
   Message message;
-  std::string clear;
+  KeyReplay replay{message};
 };
 
 TEST_F(KeyHandler, InvalidRotorsOnlyCapitalise) {
@@ -56,7 +49,7 @@ TEST_F(KeyHandler, InvalidRotorsOnlyCapitalise) {
 
 TEST_F(KeyHandler, LettersAndCodeGroups) {
   type("a b");
-  EXPECT_EQ(clear, "A B");
+  EXPECT_EQ(clear(), "A B");
   EXPECT_EQ(message.cipherString(), expected("ASPCB", 0));
   EXPECT_EQ(machine.positionIndex(), 5);
   message.ClearAll();
@@ -67,7 +60,7 @@ TEST_F(KeyHandler, LettersAndCodeGroups) {
 
 TEST_F(KeyHandler, OtherKeysAreLeftToThePane) {
   type("A,\n\r\t-");
-  EXPECT_EQ(clear, "A,\n\r\t-");
+  EXPECT_EQ(clear(), "A,\n\r\t-");
   EXPECT_EQ(message.cipherString().size(), 1u);
   EXPECT_EQ(machine.positionIndex(), 1);
   EXPECT_EQ(message.ClearTextKeyPress('\x80', 'A'), '\x80');
@@ -119,7 +112,7 @@ TEST_F(KeyHandler, BackspaceUndoesByKindNotByWhatWasEnciphered) {
   type("\b");
   EXPECT_EQ(message.cipherString(), "");
   EXPECT_EQ(machine.positionIndex(), kPositions - 1);  // three steps back from AAB is ZZZ
-  EXPECT_EQ(clear, "AB");
+  EXPECT_EQ(clear(), "AB");
 }
 
 TEST_F(KeyHandler, BackspaceDoesNothingWithoutCipherOrWithInvalidRotors) {
@@ -130,12 +123,12 @@ TEST_F(KeyHandler, BackspaceDoesNothingWithoutCipherOrWithInvalidRotors) {
   type("\b");
   EXPECT_EQ(message.cipherString().size(), 2u);
   EXPECT_EQ(machine.positionIndex(), 2);
-  EXPECT_EQ(clear, "A");
+  EXPECT_EQ(clear(), "A");
 }
 
 TEST_F(KeyHandler, BackspaceWithEmptyClearPaneKeepsTheCipher) {
   type("AB");
-  clear.clear();  // the clear text went away without Backspace, e.g. cut
+  replay.clear();  // the clear text went away without Backspace, e.g. cut
   type("\b");
   EXPECT_EQ(message.cipherString().size(), 2u);
   EXPECT_EQ(machine.positionIndex(), 2);
