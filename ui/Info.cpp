@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "core/version.h"
+#include "ui/AccessibleNames.h"
 #include "ui/Fonts.h"
 
 TAboutme::TAboutme(QWidget* parent) : QDialog(parent) {
@@ -28,6 +29,7 @@ TAboutme::TAboutme(QWidget* parent) : QDialog(parent) {
   Label5 = addLine("Label5", {8, 48, 80, 16}, QStringLiteral("9.III.2000"));
   Label3 = addLine("Label3", {8, 64, 104, 16}, QStringLiteral("Versione: ") + QLatin1String(zerbin::kVersionShort));
   Label4 = addLine("Label4", {8, 80, 184, 16}, QStringLiteral("e-mail: ") + "dev@example.org");
+  zerbin::ui::NameAboutControls(this);
 }
 
 QLabel* TAboutme::addLine(const char* name, QRect geometry, const QString& text) {

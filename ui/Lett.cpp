@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/plugboard.h"
+#include "ui/AccessibleNames.h"
 #include "ui/ClickLabel.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
@@ -33,6 +34,7 @@ TLetters::TLetters(zerbin::Machine& machine, QWidget* parent)
   connectHandlers();
   FormCreate();
   machine_.addObserver(this);
+  zerbin::ui::NameLettersControls(this);
 }
 
 TLetters::~TLetters() {

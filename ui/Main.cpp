@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/wiring.h"
+#include "ui/AccessibleNames.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/Info.h"
@@ -116,6 +117,7 @@ TZerbin::TZerbin(QWidget* parent) : QMainWindow(parent) {
 
   machine_.addObserver(this);
   message_.addObserver(this);
+  zerbin::ui::NameMainWindowControls(this);
 }
 
 TZerbin::~TZerbin() {

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader finds: every control of the three windows, reached
+// through the accessibility tree, has a name that says what it is.
+#include <QAccessible>
+#include <QMap>
+#include <QRegularExpression>
+#include <memory>
+
+#include "program_fixture.h"
+
+using zerbin::test::Program;
+
+namespace {
+
+struct Node {
+  QString object;  // the object name, or the class name where there is none
+  QString name;
+  QString description;
+  QAccessible::Role role;
+};
+
+QString ObjectName(QObject* object) {
+  if (!object) return QStringLiteral("<no object>");
+  if (!object->objectName().isEmpty()) return object->objectName();
+  return QString::fromLatin1(object->metaObject()->className());
+}
+
+void Walk(QAccessibleInterface* node, QList<Node>& out) {
+  if (!node || !node->isValid()) return;
+  out.append({ObjectName(node->object()), node->text(QAccessible::Name),
+              node->text(QAccessible::Description), node->role()});
+  for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), out);
+}
+
+// A scroll area's viewport and scroll-bar holder are Qt's own parts, not
+// controls: nothing is announced for them.
+bool QtPart(const Node& node) {
+  return node.object.startsWith(QLatin1String("qt_"));
+}
+
+enum class Window { Main, Letters, About };
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    program_ = std::make_unique<Program>();
+    QVERIFY(program_->exposed);
+  }
+  void cleanup() { program_.reset(); }
+
+  void names_data();
+  void names();
+  void everyControlIsNamed_data();
+  void everyControlIsNamed();
+
+ private:
+  QWidget* window(Window which) {
+    switch (which) {
+      case Window::Main:
+        return &program_->main();
+      case Window::Letters:
+        return &program_->letters();
+      case Window::About:
+        return program_->windows.aboutme.get();
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<Program> program_;
+};
+
+void AccessibilityTest::names_data() {
+  QTest::addColumn<Window>("window");
+  QTest::addColumn<QString>("object");
+  QTest::addColumn<QString>("name");
+  const auto row = [](Window window, const QString& object, const QString& name) {
+    const char* where = window == Window::Main      ? "main"
+                        : window == Window::Letters ? "letters"
+                                                    : "about";
+    QTest::addRow("%s %s", where, qPrintable(object)) << window << object << name;
+  };
+  const Window M = Window::Main;
+  const QString sides[] = {QStringLiteral("Left"), QStringLiteral("Middle"),
+                           QStringLiteral("Right")};
+  for (int s = 0; s < 3; ++s) {
+    const QString n = QString::number(s + 1);
+    row(M, QStringLiteral("letter") + n, sides[s] + QStringLiteral(" rotor position"));
+    row(M, QStringLiteral("up") + n, sides[s] + QStringLiteral(" rotor position up"));
+    row(M, QStringLiteral("dn") + n, sides[s] + QStringLiteral(" rotor position down"));
+    row(M, QStringLiteral("kr") + n, sides[s] + QStringLiteral(" rotor"));
+    row(M, QStringLiteral("kr%1up").arg(n), sides[s] + QStringLiteral(" rotor up"));
+    row(M, QStringLiteral("kr%1dn").arg(n), sides[s] + QStringLiteral(" rotor down"));
+  }
+  row(M, QStringLiteral("Zerbin"), QStringLiteral("Zerbin!"));
+  row(M, QStringLiteral("OpenBtn"), QStringLiteral("Open"));
+  row(M, QStringLiteral("SaveBtn"), QStringLiteral("Save"));
+  row(M, QStringLiteral("CutBtn"), QStringLiteral("Cut"));
+  row(M, QStringLiteral("CopyBtn"), QStringLiteral("Copy"));
+  row(M, QStringLiteral("PasteBtn"), QStringLiteral("Paste"));
+  row(M, QStringLiteral("ExitBtn"), QStringLiteral("Exit"));
+  row(M, QStringLiteral("ClearText"), QStringLiteral("Clear text"));
+  row(M, QStringLiteral("CipherText"), QStringLiteral("Cipher text"));
+  row(M, QStringLiteral("ClearAll"), QStringLiteral("Clear all"));
+  row(M, QStringLiteral("CphAll"), QStringLiteral("Cipher all"));
+  row(M, QStringLiteral("krstatus"), QStringLiteral("Rotor check"));
+  row(M, QStringLiteral("LScramble"), QStringLiteral("Letter scramble"));
+  row(M, QStringLiteral("Label1"), QStringLiteral("Clear Text"));
+  row(M, QStringLiteral("Label2"), QStringLiteral("Cipher Text"));
+  row(M, QStringLiteral("File1"), QStringLiteral("File"));
+  row(M, QStringLiteral("Exit1"), QStringLiteral("Exit"));
+  row(M, QStringLiteral("x1"), QStringLiteral("Info"));
+  row(M, QStringLiteral("z1"), QStringLiteral("Autore"));
+  const Window L = Window::Letters;
+  row(L, QStringLiteral("Letters"), QStringLiteral("Letters"));
+  row(L, QStringLiteral("Label1"), QStringLiteral("Plugboard letter A"));
+  row(L, QStringLiteral("Label14"), QStringLiteral("Plugboard letter N"));
+  row(L, QStringLiteral("Label26"), QStringLiteral("Plugboard letter Z"));
+  row(L, QStringLiteral("alphabet_edit"), QStringLiteral("Scrambled alphabet"));
+  row(L, QStringLiteral("Confirm"), QStringLiteral("Confirm"));
+  row(L, QStringLiteral("PasteButton"), QStringLiteral("Paste from clipboard"));
+  row(L, QStringLiteral("CopyButton"), QStringLiteral("Copy to clipboard"));
+  row(L, QStringLiteral("Reset"), QStringLiteral("Reset"));
+  row(Window::About, QStringLiteral("Label1"), QStringLiteral("Autore:"));
+  row(Window::About, QStringLiteral("Label5"), QStringLiteral("9.III.2000"));
+}
+
+// Each control is found in the tree (not only among the widgets) under its name.
+void AccessibilityTest::names() {
+  QFETCH(Window, window);
+  QFETCH(QString, object);
+  QFETCH(QString, name);
+  QStringList found;
+  for (const Node& node : [&] {
+         QList<Node> nodes;
+         Walk(QAccessible::queryAccessibleInterface(this->window(window)), nodes);
+         return nodes;
+       }()) {
+    if (node.object == object) found << node.name;
+  }
+  QCOMPARE(found, QStringList{name});
+}
+
+void AccessibilityTest::everyControlIsNamed_data() {
+  QTest::addColumn<Window>("window");
+  QTest::newRow("main") << Window::Main;
+  QTest::newRow("letters") << Window::Letters;
+  QTest::newRow("about") << Window::About;
+}
+
+// Every node a reader can reach has a name, and a name a person would say:
+// not an identifier such as "kr1", "CphAll" or "LScramble". Buttons and
+// boxes can be told apart by their names alone. Every visible control of
+// the window is reached.
+void AccessibilityTest::everyControlIsNamed() {
+  QFETCH(Window, window);
+  QWidget* top = this->window(window);
+  QList<Node> nodes;
+  Walk(QAccessible::queryAccessibleInterface(top), nodes);
+
+  static const QRegularExpression identifier(
+      QStringLiteral("^[A-Za-z_]+[0-9]+[A-Za-z]*$|^[A-Z]+[a-z]*[A-Z][A-Za-z]*$|_"));
+  QMap<QString, QString> interactive;  // name -> object, for buttons and boxes
+  QSet<QString> reached;
+  for (const Node& node : nodes) {
+    if (QtPart(node)) continue;
+    reached << node.object;
+    QVERIFY2(!node.name.trimmed().isEmpty(),
+             qPrintable(node.object + QLatin1String(" has no name")));
+    QVERIFY2(!identifier.match(node.name).hasMatch(),
+             qPrintable(node.object + QLatin1String(" is called by an identifier: ") + node.name));
+    if (node.role == QAccessible::Button || node.role == QAccessible::EditableText) {
+      QVERIFY2(!interactive.contains(node.name),
+               qPrintable(QStringLiteral("%1 and %2 are both called %3")
+                              .arg(interactive.value(node.name), node.object, node.name)));
+      interactive.insert(node.name, node.object);
+    }
+  }
+  for (QWidget* widget : top->findChildren<QWidget*>()) {
+    if (widget->isWindow() || !widget->isVisibleTo(top) || widget->objectName().isEmpty() ||
+        widget->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    QVERIFY2(reached.contains(widget->objectName()),
+             qPrintable(widget->objectName() + QLatin1String(" is not in the accessibility tree")));
+  }
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
