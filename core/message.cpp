@@ -45,14 +45,35 @@ char Message::ClearTextKeyPress(char key, std::optional<char> lastClearChar) {
   }
   if (!valid) return key;
   if (IsCapital(key)) {
+    lastKey_ = MachineKey{key, key};
     appendLetter(machine_.EncipherLetter(key));
   } else if (const auto code = CodeFor(key)) {
-    for (char letter : *code) appendLetter(machine_.EncipherLetter(letter));
+    for (char letter : *code) {
+      lastKey_ = MachineKey{letter, key};
+      appendLetter(machine_.EncipherLetter(letter));
+    }
   }
   return key;
 }
 
+// The last character of the run that moved the machine; found from the end,
+// so a run costs this only for the characters it skipped there.
+void Message::rememberLastKey(std::string_view clearText) {
+  for (auto it = clearText.rbegin(); it != clearText.rend(); ++it) {
+    const char c = IsLower(*it) ? static_cast<char>(*it - 32) : *it;
+    if (IsCapital(c)) {
+      lastKey_ = MachineKey{c, c};
+      return;
+    }
+    if (const auto code = CodeFor(c)) {
+      lastKey_ = MachineKey{(*code)[2], c};
+      return;
+    }
+  }
+}
+
 void Message::UndoLetter() {
+  lastKey_.reset();
   machine_.UnstepRotors();
   if (!cipherString_.empty()) cipherString_.pop_back();
   notify(cipherString_.size());
@@ -61,6 +82,7 @@ void Message::UndoLetter() {
 void Message::ClearAll() {
   cipherString_.clear();
   forgotten_ = 0;
+  lastKey_.reset();
   notify(0);
 }
 
@@ -81,6 +103,7 @@ void Message::CipherAll(std::string_view clearText) {
   batch::Run(cursor, cipherString_, clearText);
 
   foldState_ = cursor.state;
+  rememberLastKey(clearText);
   machine_.setPositionIndex(static_cast<int>((cursor.row - table.begin()) / kLetters));
   if (cipherString_.size() != start || cursor.unchanged != start) notify(cursor.unchanged);
 }

@@ -24,12 +24,22 @@ class MessageObserver {
 
 inline constexpr char kBackspace = '\b';
 
+// The last letter the message fed to the machine, and the clear character it
+// was fed for: the letter itself, or the character whose code group it ends.
+struct MachineKey {
+  char letter;
+  char clear;
+};
+
 class Message {
  public:
   explicit Message(Machine& machine);
 
   const std::string& cipherString() const { return cipherString_; }
   int foldState() const { return foldState_; }
+  // Set whenever the cipher string grows, to the key pressed at the present
+  // positions; empty after UndoLetter and ClearAll.
+  std::optional<MachineKey> lastKey() const { return lastKey_; }
 
   void addObserver(MessageObserver* observer);
   void removeObserver(MessageObserver* observer);
@@ -58,11 +68,13 @@ class Message {
  private:
   void notify(std::size_t unchangedPrefix);
   void appendLetter(char y);
+  void rememberLastKey(std::string_view clearText);
 
   Machine& machine_;
   std::string cipherString_;
   std::size_t forgotten_ = 0;  // characters already written out by a streaming caller
   int foldState_ = 0;
+  std::optional<MachineKey> lastKey_;
   std::vector<MessageObserver*> observers_;
 };
 

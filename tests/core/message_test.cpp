@@ -171,5 +171,30 @@ TEST_F(KeyHandler, ObserversSeeEveryChangeWithItsUnchangedPrefix) {
   message.removeObserver(&log);
 }
 
+// The key the letter-path view draws: the last letter fed at the present
+// positions, and the clear character it was fed for.
+TEST_F(KeyHandler, LastKeyIsTheLetterFedAtThePresentPositions) {
+  const auto key = [this]() -> std::string {
+    const auto k = message.lastKey();
+    return k ? std::string{k->letter, k->clear} : std::string("none");
+  };
+  EXPECT_EQ(key(), "none");
+  type("a");
+  EXPECT_EQ(key(), "AA");
+  type("7");
+  EXPECT_EQ(key(), "H7");
+  type("\b");
+  EXPECT_EQ(key(), "none");
+  type("B");
+  message.ClearAll();
+  EXPECT_EQ(key(), "none");
+  message.CipherAll("ok?\n\n,");
+  EXPECT_EQ(key(), "L?");
+  message.CipherAll("x\n");
+  EXPECT_EQ(key(), "XX");
+  message.CipherAll("\n,");  // feeds nothing: the key and the positions stay
+  EXPECT_EQ(key(), "XX");
+}
+
 }  // namespace
 }  // namespace zerbin
