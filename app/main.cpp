@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("zerbin"));
   QApplication::setWindowIcon(zerbin::ui::ProgramIcon());
 
-  const zerbin::ui::ZerbinWindows windows = zerbin::ui::CreateWindows();
-  windows.main->show();
+  zerbin::ui::ZerbinWindows windows;
+  windows.main().show();
   return app.exec();
 }

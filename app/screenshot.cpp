@@ -29,19 +29,20 @@ bool Save(QWidget* window, const QString& path) {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-  const zerbin::ui::ZerbinWindows windows = zerbin::ui::CreateWindows();
-  TZerbin& main = *windows.main;
-  TLetters& letters = *windows.letters;
+  zerbin::ui::ZerbinWindows windows;
+  TZerbin& main = windows.main();
+  TLetters& letters = windows.letters();
 
   main.kr1upClick();
   main.kr3dnClick();
   main.up2Click();
   for (int index : {0, 13, 4, 17, 25, 9}) letters.LabelClick(index);
   main.show();
-  QTest::keyClicks(main.ClearText, QStringLiteral("attack at dawn."));
+  QTest::keyClicks(main.findChild<zerbin::ui::TextPane*>(QStringLiteral("ClearText")),
+                   QStringLiteral("attack at dawn."));
 
   const bool ok = Save(&main, out.filePath(QStringLiteral("zerbin-main.png"))) &&
                   Save(&letters, out.filePath(QStringLiteral("zerbin-letters.png"))) &&
-                  Save(windows.aboutme.get(), out.filePath(QStringLiteral("zerbin-about.png")));
+                  Save(&windows.aboutme(), out.filePath(QStringLiteral("zerbin-about.png")));
   return ok ? 0 : 1;
 }

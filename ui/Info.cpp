@@ -7,17 +7,10 @@
 #include "core/version.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Fonts.h"
+#include "ui/Form.h"
 
 TAboutme::TAboutme(QWidget* parent) : QDialog(parent) {
-  zerbin::ui::InstallFontSubstitutes();
-  setObjectName(QStringLiteral("Aboutme"));
-  setWindowTitle(QStringLiteral("Aboutme"));
-  setFont(zerbin::ui::SansFont(11));
-  setFixedSize(244, 153);
-  QPalette face = palette();
-  face.setColor(QPalette::Window, face.color(QPalette::Button));
-  setPalette(face);
-  setAutoFillBackground(true);
+  zerbin::ui::SetUpForm(this, "Aboutme", QStringLiteral("Aboutme"), this, {244, 153});
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -27,7 +20,8 @@ TAboutme::TAboutme(QWidget* parent) : QDialog(parent) {
   Label1 = addLine("Label1", {8, 8, 56, 16}, QStringLiteral("Autore:"));
   Label2 = addLine("Label2", {8, 32, 136, 16}, tr("Zerbin authors"));
   Label5 = addLine("Label5", {8, 48, 80, 16}, QStringLiteral("9.III.2000"));
-  Label3 = addLine("Label3", {8, 64, 104, 16}, QStringLiteral("Versione: ") + QLatin1String(zerbin::kVersionShort));
+  Label3 = addLine("Label3", {8, 64, 104, 16},
+                   QStringLiteral("Versione: ") + QLatin1String(zerbin::kVersionShort));
   Label4 = addLine("Label4", {8, 80, 184, 16}, QStringLiteral("e-mail: ") + "dev@example.org");
   zerbin::ui::NameAboutControls(this);
 }

@@ -13,21 +13,14 @@
 #include "ui/ClickLabel.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "ui/Form.h"
 #include "ui/Pictures.h"
 
 using zerbin::ui::ClickLabel;
 
 TLetters::TLetters(zerbin::Machine& machine, QWidget* parent)
     : QDialog(parent), machine_(machine), notice_(zerbin::ui::WarningBox()) {
-  zerbin::ui::InstallFontSubstitutes();
-  setObjectName(QStringLiteral("Letters"));
-  setWindowTitle(QStringLiteral("Letters"));
-  setFont(zerbin::ui::SansFont(11));
-  setFixedSize(430, 178);
-  QPalette face = palette();
-  face.setColor(QPalette::Window, face.color(QPalette::Button));
-  setPalette(face);
-  setAutoFillBackground(true);
+  zerbin::ui::SetUpForm(this, "Letters", QStringLiteral("Letters"), this, {430, 178});
 
   createLetterLabels();
   createControls();
@@ -80,22 +73,11 @@ void TLetters::createControls() {
   Confirm->setGeometry(64, 128, 89, 33);
   Confirm->setAutoDefault(false);
 
-  const auto speedButton = [this](const char* name, int left, zerbin::ui::Picture picture,
-                                  const QString& hint) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(left, 128, 25, 25);
-    button->setIcon(zerbin::ui::ButtonPicture(picture, 16));
-    button->setIconSize(QSize(16, 16));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(hint);
-    return button;
-  };
   PasteButton =
-      speedButton("PasteButton", 192, zerbin::ui::Picture::Clipboard, QStringLiteral("PasteFmCB"));
-  CopyButton =
-      speedButton("CopyButton", 216, zerbin::ui::Picture::TwoSheets, QStringLiteral("CopyToCB"));
+      zerbin::ui::SpeedButton(this, "PasteButton", {192, 128, 25, 25},
+                              zerbin::ui::Picture::Clipboard, QStringLiteral("PasteFmCB"));
+  CopyButton = zerbin::ui::SpeedButton(this, "CopyButton", {216, 128, 25, 25},
+                                       zerbin::ui::Picture::TwoSheets, QStringLiteral("CopyToCB"));
 
   Reset = new QPushButton(QStringLiteral("Reset"), this);
   Reset->setObjectName(QStringLiteral("Reset"));

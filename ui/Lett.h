@@ -35,16 +35,6 @@ class TLetters : public QDialog, private zerbin::MachineObserver {
   void PasteButtonClick();
   void ConfirmClick() { accept(); }
 
-  // The controls, under their names; Labels[n - 1] is LabelN.
-  std::array<zerbin::ui::ClickLabel*, 26> Labels{};
-  QLabel* Label27 = nullptr;
-  QLabel* Label28 = nullptr;
-  QLineEdit* alphabet_edit = nullptr;
-  QPushButton* Confirm = nullptr;
-  QToolButton* PasteButton = nullptr;
-  QToolButton* CopyButton = nullptr;
-  QPushButton* Reset = nullptr;
-
  private:
   void createLetterLabels();
   void createControls();
@@ -53,6 +43,16 @@ class TLetters : public QDialog, private zerbin::MachineObserver {
   void FormCreate() { showAlphabet(); }
   void showAlphabet();
   void alphabetChanged() override { showAlphabet(); }
+
+  // The controls, under their names (tests find them by name); Labels[n - 1] is LabelN.
+  std::array<zerbin::ui::ClickLabel*, 26> Labels{};
+  QLabel* Label27 = nullptr;
+  QLabel* Label28 = nullptr;
+  QLineEdit* alphabet_edit = nullptr;
+  QPushButton* Confirm = nullptr;
+  QToolButton* PasteButton = nullptr;
+  QToolButton* CopyButton = nullptr;
+  QPushButton* Reset = nullptr;
 
   zerbin::Machine& machine_;
   zerbin::ui::Notice notice_;

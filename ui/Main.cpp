@@ -20,35 +20,25 @@
 #include "ui/AccessibleNames.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
+#include "ui/Form.h"
 #include "ui/Info.h"
 #include "ui/Lett.h"
 #include "ui/Pictures.h"
 #include "ui/TextPane.h"
 
 using zerbin::ui::Picture;
+using zerbin::ui::SpeedButton;
 
 namespace {
 
+// Every control sits at an absolute pixel position, not in a layout: the
+// form's geometry is part of its design, and the tests pin it.
 template <class Widget>
 Widget* Make(QWidget* parent, const char* name, QRect geometry) {
   auto* widget = new Widget(parent);
   widget->setObjectName(QLatin1String(name));
   widget->setGeometry(geometry);
   return widget;
-}
-
-// A flat button that never takes the keyboard focus; `hint` is the short
-// part of its hint, shown as the tooltip.
-QToolButton* SpeedButton(QWidget* parent, const char* name, QRect geometry, Picture picture,
-                         const QString& hint = {}) {
-  auto* button = Make<QToolButton>(parent, name, geometry);
-  const int iconSize = geometry.width() >= 25 ? 16 : 12;
-  button->setIcon(zerbin::ui::ButtonPicture(picture, iconSize));
-  button->setIconSize(QSize(iconSize, iconSize));
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  if (!hint.isEmpty()) button->setToolTip(hint);
-  return button;
 }
 
 QLabel* Caption(QWidget* parent, const char* name, QRect geometry, const QString& text) {
@@ -91,15 +81,12 @@ char MachineByte(QChar c) {
 
 }  // namespace
 
-TZerbin::TZerbin(QWidget* parent) : QMainWindow(parent) {
-  zerbin::ui::InstallFontSubstitutes();
-  setObjectName(QStringLiteral("Zerbin"));
-  setWindowTitle(QStringLiteral("Zerbin!"));
+TZerbin::TZerbin(zerbin::Machine& machine, zerbin::Message& message, QWidget* parent)
+    : QMainWindow(parent), machine_(machine), message_(message) {
   setWindowIcon(zerbin::ui::ProgramIcon());
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFont(zerbin::ui::SansFont(11));
   notice_ = zerbin::ui::WarningBox();
   OpenDialog = [](QWidget* owner) {
     return QFileDialog::getOpenFileName(owner, tr("Open"), QString(), tr("All files (*)"));
@@ -134,13 +121,11 @@ void TZerbin::setSecondaryWindows(TLetters* letters, TAboutme* aboutme) {
 void TZerbin::createClientArea() {
   client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(592, 464);
-  QPalette face = client->palette();
-  face.setColor(QPalette::Window, face.color(QPalette::Button));
-  face.setColor(QPalette::WindowText, Qt::black);
-  face.setColor(QPalette::Text, Qt::black);
-  client->setPalette(face);
-  client->setAutoFillBackground(true);
+  zerbin::ui::SetUpForm(this, "Zerbin", QStringLiteral("Zerbin!"), client, {592, 464});
+  QPalette ink = client->palette();
+  ink.setColor(QPalette::WindowText, Qt::black);
+  ink.setColor(QPalette::Text, Qt::black);
+  client->setPalette(ink);
   setCentralWidget(client);
 
   StatusBar = Make<QStatusBar>(client, "StatusBar", {0, 444, 592, 20});
@@ -290,7 +275,9 @@ void TZerbin::positionChanged(int slot) {
 
 void TZerbin::rotorChanged(int slot) {
   const std::string_view label = zerbin::RotorLabels[machine_.state().rotorType[slot]];
+  showingRotor_ = true;
   rotorBoxes_[slot]->setText(QString::fromLatin1(label.data(), label.size()));
+  showingRotor_ = false;
 }
 
 void TZerbin::rotorsChecked(bool valid) {
@@ -318,6 +305,8 @@ QChar TZerbin::ClearTextKeyPress(QChar key) {
   return QChar(static_cast<char16_t>(static_cast<unsigned char>(applied)));
 }
 
+// A click in the clear pane starts a new message: both panes and the cipher
+// string are wiped on purpose; the settings stay.
 void TZerbin::ClearTextClick() {
   ClearText->clear();
   ClearAllClick();
@@ -336,7 +325,11 @@ void TZerbin::CphAllClick() {
   message_.CipherAll(bytes);
 }
 
+// Every rotor change the machine reports is followed by its own rotor check,
+// so the box text the window writes for that report needs no second one; any
+// other change of a rotor box's text runs the check here.
 void TZerbin::kr1Change() {
+  if (showingRotor_) return;
   machine_.CheckRotors();
 }
 
@@ -382,7 +375,8 @@ bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
     reason = file.errorString();
     return false;
   }
-  const QString tooLarge = tr("the file is larger than 16 MiB");
+  static_assert(kMaxOpenBytes % (1024 * 1024) == 0);
+  const QString tooLarge = tr("the file is larger than %1 MiB").arg(kMaxOpenBytes / (1024 * 1024));
   if (file.size() > kMaxOpenBytes) {
     reason = tooLarge;
     return false;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The main window: the clear and cipher panes, the position and rotor
 // selectors with the validity box, the toolbar, the menu and the status bar.
-// The window keeps no machine state of its own: its handlers call the machine
-// and the message, and it redraws when they report a change.
+// The window holds no machine: the start-up object owns the machine and the
+// message and hands the window references; its handlers call them, and it
+// redraws when they report a change.
 #pragma once
 
 #include <QMainWindow>
@@ -39,11 +40,8 @@ class TZerbin : public QMainWindow,
   // Asks for the name of a file to open; an empty name means cancelled.
   using FileChooser = std::function<QString(QWidget* parent)>;
 
-  explicit TZerbin(QWidget* parent = nullptr);
+  TZerbin(zerbin::Machine& machine, zerbin::Message& message, QWidget* parent = nullptr);
   ~TZerbin() override;
-
-  zerbin::Machine& machine() { return machine_; }
-  zerbin::Message& message() { return message_; }
 
   // The plugboard window and the About box, created after this window.
   void setSecondaryWindows(TLetters* letters, TAboutme* aboutme);
@@ -97,15 +95,17 @@ class TZerbin : public QMainWindow,
   void rotorsChecked(bool valid) override;
   void cipherChanged(std::size_t unchangedPrefix) override;
 
-  zerbin::Machine machine_;
-  zerbin::Message message_{machine_};
+  zerbin::Machine& machine_;
+  zerbin::Message& message_;
   TLetters* letters_ = nullptr;
   TAboutme* aboutme_ = nullptr;
   zerbin::ui::Notice notice_;
   FileChooser OpenDialog;
+  // Set while the window writes a rotor box for the machine's report, which
+  // the machine's own rotor check follows.
+  bool showingRotor_ = false;
 
- public:
-  // The controls, under their names.
+  // The controls, under their names; tests and tools find them by name.
   QWidget* client = nullptr;
   QFrame* SpeedPanel = nullptr;
   QToolButton* OpenBtn = nullptr;
@@ -155,7 +155,6 @@ class TZerbin : public QMainWindow,
   QMenu* x1 = nullptr;
   QAction* z1 = nullptr;
 
- private:
   std::array<QLineEdit*, zerbin::kSlots> positionBoxes_{};
   std::array<QLineEdit*, zerbin::kSlots> rotorBoxes_{};
 };

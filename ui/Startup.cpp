@@ -3,13 +3,23 @@
 
 namespace zerbin::ui {
 
-ZerbinWindows CreateWindows() {
-  ZerbinWindows windows;
-  windows.main = std::make_unique<TZerbin>();
-  windows.letters = std::make_unique<TLetters>(windows.main->machine(), windows.main.get());
-  windows.aboutme = std::make_unique<TAboutme>(windows.main.get());
-  windows.main->setSecondaryWindows(windows.letters.get(), windows.aboutme.get());
-  return windows;
+ZerbinWindows::ZerbinWindows()
+    : machine_(std::make_unique<Machine>()), message_(std::make_unique<Message>(*machine_)) {
+  main_ = std::make_unique<TZerbin>(*machine_, *message_);
+  letters_ = std::make_unique<TLetters>(*machine_, main_.get());
+  aboutme_ = std::make_unique<TAboutme>(main_.get());
+  main_->setSecondaryWindows(letters_.get(), aboutme_.get());
+}
+
+// The windows observe the machine and the message, so they go first, the
+// latest made first; each secondary window leaves the main window as it goes.
+ZerbinWindows::~ZerbinWindows() {
+  while (!moreWindows_.empty()) moreWindows_.pop_back();
+  aboutme_.reset();
+  letters_.reset();
+  main_.reset();
+  message_.reset();
+  machine_.reset();
 }
 
 }  // namespace zerbin::ui

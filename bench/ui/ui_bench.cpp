@@ -23,9 +23,17 @@ namespace {
 
 using Clock = QElapsedTimer;
 
+zerbin::ui::TextPane* Pane(TZerbin& main, const char* name) {
+  return main.findChild<zerbin::ui::TextPane*>(QLatin1String(name));
+}
+
+void Click(TZerbin& main, const char* name) {
+  QTest::mouseClick(main.findChild<QWidget*>(QLatin1String(name)), Qt::LeftButton);
+}
+
 void Paint(TZerbin& main) {
-  main.ClearText->viewport()->repaint();
-  main.CipherText->viewport()->repaint();
+  Pane(main, "ClearText")->viewport()->repaint();
+  Pane(main, "CipherText")->viewport()->repaint();
   QApplication::processEvents();
 }
 
@@ -47,22 +55,23 @@ struct Figures {
 };
 
 Figures Run(int kilobytes) {
-  const zerbin::ui::ZerbinWindows windows = zerbin::ui::CreateWindows();
-  TZerbin& main = *windows.main;
+  zerbin::ui::ZerbinWindows windows;
+  TZerbin& main = windows.main();
+  zerbin::ui::TextPane* clearPane = Pane(main, "ClearText");
   main.show();
   (void)QTest::qWaitForWindowExposed(&main);
-  QTest::mouseClick(main.kr1up, Qt::LeftButton);
-  QTest::mouseClick(main.kr3dn, Qt::LeftButton);
+  Click(main, "kr1up");
+  Click(main, "kr3dn");
 
   Figures figures{kilobytes, 0, 0, 0, 0};
   QGuiApplication::clipboard()->setText(QString(kilobytes * 1000, QLatin1Char('K')));
   Clock clock;
   clock.start();
-  QTest::mouseClick(main.PasteBtn, Qt::LeftButton);
+  Click(main, "PasteBtn");
   Paint(main);
   figures.paste = Ms(clock);
   clock.restart();
-  QTest::mouseClick(main.CphAll, Qt::LeftButton);
+  Click(main, "CphAll");
   Paint(main);
   figures.cipherAll = Ms(clock);
 
@@ -70,20 +79,21 @@ Figures Run(int kilobytes) {
   std::vector<double> backspaces;
   for (int i = 0; i < 40; ++i) {
     clock.restart();
-    QTest::keyClick(main.ClearText, Qt::Key_H);
+    QTest::keyClick(clearPane, Qt::Key_H);
     Paint(main);
     letters.push_back(Ms(clock));
     if (i % 2 == 1) {
       clock.restart();
-      QTest::keyClick(main.ClearText, Qt::Key_Backspace);
+      QTest::keyClick(clearPane, Qt::Key_Backspace);
       Paint(main);
       backspaces.push_back(Ms(clock));
     }
   }
   figures.letterKey = Median(letters);
   figures.backspaceKey = Median(backspaces);
-  if (main.ClearText->length() != kilobytes * 1000 + 20 ||
-      main.CipherText->text() != QString::fromStdString(main.message().cipherString())) {
+  if (clearPane->length() != kilobytes * 1000 + 20 ||
+      Pane(main, "CipherText")->text() !=
+          QString::fromStdString(windows.message().cipherString())) {
     std::fprintf(stderr, "the panes do not show what was typed and enciphered\n");
   }
   return figures;
@@ -92,9 +102,9 @@ Figures Run(int kilobytes) {
 // Child mode: prints the in-process start-up time and quits.
 int StartUp(const Clock& sinceMain, int argc, char** argv) {
   QApplication app(argc, argv);
-  const zerbin::ui::ZerbinWindows windows = zerbin::ui::CreateWindows();
-  windows.main->show();
-  (void)QTest::qWaitForWindowExposed(windows.main.get());
+  zerbin::ui::ZerbinWindows windows;
+  windows.main().show();
+  (void)QTest::qWaitForWindowExposed(&windows.main());
   QApplication::processEvents();
   std::printf("%.1f\n", Ms(sinceMain));
   return 0;

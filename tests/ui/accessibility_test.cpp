@@ -65,7 +65,7 @@ class AccessibilityTest : public QObject {
       case Window::Letters:
         return &program_->letters();
       case Window::About:
-        return program_->windows.aboutme.get();
+        return &program_->aboutme();
     }
     return nullptr;
   }

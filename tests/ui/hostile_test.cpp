@@ -43,8 +43,8 @@ QString Box(const QObject* window, const char* name) {
   return Child<QLineEdit>(window, name)->text();
 }
 
-QString AlphabetOf(TZerbin& main) {
-  return QString::fromLatin1(zerbin::Letters(main.machine().alphabet()).data(), 26);
+QString AlphabetOf(Program& program) {
+  return QString::fromLatin1(zerbin::Letters(program.machine().alphabet()).data(), 26);
 }
 
 // The pane turns every line break into '\n'.
@@ -105,15 +105,16 @@ QString Difference(const QString& actual, const QString& expected) {
 // What the rules keep away from hostile input: the settings, the machine
 // state, the cipher and the plugboard.
 struct Settings {
-  explicit Settings(TZerbin& main)
+  explicit Settings(Program& program) : Settings(program, program.main()) {}
+  Settings(Program& program, TZerbin& main)
       : positions(Box(&main, "letter1") + Box(&main, "letter2") + Box(&main, "letter3")),
         rotors(Box(&main, "kr1") + ' ' + Box(&main, "kr2") + ' ' + Box(&main, "kr3")),
         status(Box(&main, "krstatus")),
         statusColour(Child<QLineEdit>(&main, "krstatus")->palette().color(QPalette::Base)),
-        state(main.machine().state()),
+        state(program.machine().state()),
         cipherPane(PaneText(&main, "CipherText")),
-        cipherString(QString::fromStdString(main.message().cipherString())),
-        alphabet(AlphabetOf(main)) {}
+        cipherString(QString::fromStdString(program.message().cipherString())),
+        alphabet(AlphabetOf(program)) {}
 
   QString positions, rotors, status;
   QColor statusColour;
@@ -139,10 +140,10 @@ void CompareSettings(const Settings& actual, const Settings& expected) {
   QCOMPARE(actual.alphabet, expected.alphabet);
 }
 
-#define COMPARE_SETTINGS(main, expected)       \
-  do {                                         \
-    CompareSettings(Settings(main), expected); \
-    if (QTest::currentTestFailed()) return;    \
+#define COMPARE_SETTINGS(program, expected)       \
+  do {                                            \
+    CompareSettings(Settings(program), expected); \
+    if (QTest::currentTestFailed()) return;       \
   } while (false)
 
 // Characters that must never count as letters or codes, with the ASCII
@@ -192,6 +193,7 @@ class HostileTest : public QObject {
   void plugboardPastes();
 
  private:
+  Program& program() { return *program_; }
   TZerbin& main() { return program_->main(); }
   zerbin::ui::TextPane* clearPane() { return Child<zerbin::ui::TextPane>(&main(), "ClearText"); }
   // Valid rotors II I V at Z B A, as the reference machine starts.
@@ -270,14 +272,14 @@ void HostileTest::hugePasteThenCipherAll() {
   Reference reference;
   reference.message.ClearTextKeyPress('O', std::nullopt);
   reference.message.ClearTextKeyPress('K', 'O');
-  const Settings typed(main());
+  const Settings typed(program());
   COMPARE_TEXT(typed.cipherPane, reference.cipher());
 
   pasteIntoClearPane(huge);
   huge.clear();
   const QString clear = QStringLiteral("OK") + WithLineFeeds(QGuiApplication::clipboard()->text());
   COMPARE_TEXT(PaneText(&main(), "ClearText"), clear);
-  COMPARE_SETTINGS(main(), typed);
+  COMPARE_SETTINGS(program(), typed);
 
   program_->click("CphAll");
   const std::string machineText = AsciiOnly(clear);
@@ -296,13 +298,13 @@ void HostileTest::hugePasteThenCipherAll() {
     }
   }
   for (std::size_t i = 0; i < steps; ++i) stepped.machine.StepRotors();
-  QCOMPARE(Settings(main()).positions, stepped.positions());
-  QCOMPARE(Settings(main()).positions, reference.positions());
-  QCOMPARE(Settings(main()).alphabet, typed.alphabet);
-  QCOMPARE(Settings(main()).rotors, typed.rotors);
+  QCOMPARE(Settings(program()).positions, stepped.positions());
+  QCOMPARE(Settings(program()).positions, reference.positions());
+  QCOMPARE(Settings(program()).alphabet, typed.alphabet);
+  QCOMPARE(Settings(program()).rotors, typed.rotors);
 
   COMPARE_TEXT(PaneText(&main(), "CipherText"), reference.cipher());
-  COMPARE_TEXT(QString::fromStdString(main().message().cipherString()), reference.cipher());
+  COMPARE_TEXT(QString::fromStdString(program().message().cipherString()), reference.cipher());
 }
 
 // Unicode and control characters of every kind around ASCII text.
@@ -319,11 +321,11 @@ void HostileTest::unicodePasteEnciphersOnlyAscii() {
 
   chooseSettings();
   QTest::keyClicks(clearPane(), "AB");
-  const Settings typed(main());
+  const Settings typed(program());
   pasteIntoClearPane(hostile);
   const QString clear = QStringLiteral("AB") + WithLineFeeds(hostile);
   COMPARE_TEXT(PaneText(&main(), "ClearText"), clear);
-  COMPARE_SETTINGS(main(), typed);
+  COMPARE_SETTINGS(program(), typed);
 
   program_->click("CphAll");
   Reference reference;
@@ -331,7 +333,7 @@ void HostileTest::unicodePasteEnciphersOnlyAscii() {
   reference.message.ClearTextKeyPress('B', 'A');
   reference.message.CipherAll(AsciiOnly(clear));
   COMPARE_TEXT(PaneText(&main(), "CipherText"), reference.cipher());
-  QCOMPARE(Settings(main()).positions, reference.positions());
+  QCOMPARE(Settings(program()).positions, reference.positions());
   COMPARE_TEXT(PaneText(&main(), "ClearText"), clear);
   QVERIFY(program_->notices.isEmpty());
 }
@@ -366,7 +368,7 @@ void HostileTest::backspaceAfterPastedCharacter() {
   pasteIntoClearPane(QStringLiteral("x") + last);
   const QString clear = typed + QStringLiteral("x") + WithLineFeeds(last);
   QCOMPARE(PaneText(&main(), "ClearText"), clear);
-  Settings expected(main());
+  Settings expected(program());
 
   QTest::keyClick(clearPane(), Qt::Key_Backspace);
   QCOMPARE(PaneText(&main(), "ClearText"), typed + QStringLiteral("x"));
@@ -376,7 +378,7 @@ void HostileTest::backspaceAfterPastedCharacter() {
   expected.state.position = reference.machine.state().position;
   expected.cipherPane.chop(undone);
   expected.cipherString.chop(undone);
-  COMPARE_SETTINGS(main(), expected);
+  COMPARE_SETTINGS(program(), expected);
 }
 
 // The caret steps over a character outside the Basic Multilingual Plane and
@@ -439,7 +441,7 @@ void HostileTest::typedForeignKeys() {
   QFETCH(QString, cipherOf);
   chooseSettings();
   QTest::keyClicks(clearPane(), "AB");
-  Settings expected(main());
+  Settings expected(program());
   Reference reference;
   std::optional<char> last;
   for (char c : "AB" + cipherOf.toStdString()) {
@@ -458,7 +460,7 @@ void HostileTest::typedForeignKeys() {
     QTest::sendKeyEvent(QTest::Click, clearPane(), Qt::Key_unknown, keyText, Qt::NoModifier);
   }
   QCOMPARE(PaneText(&main(), "ClearText"), QStringLiteral("AB") + inserted);
-  COMPARE_SETTINGS(main(), expected);
+  COMPARE_SETTINGS(program(), expected);
 }
 
 void HostileTest::openOddFiles_data() {
@@ -549,7 +551,7 @@ void HostileTest::openOddFiles() {
 
   chooseSettings();
   QTest::keyClicks(clearPane(), "KEEP");
-  const Settings before(main());
+  const Settings before(program());
   int asked = 0;
   main().setOpenDialog([&](QWidget*) {
     ++asked;
@@ -560,7 +562,7 @@ void HostileTest::openOddFiles() {
   if (writer.joinable()) writer.join();
   QVERIFY2(!released, "Open waited on a FIFO until a writer came");
   QCOMPARE(asked, 1);
-  COMPARE_SETTINGS(main(), before);
+  COMPARE_SETTINGS(program(), before);
 
   if (refused) {
     QCOMPARE(PaneText(&main(), "ClearText"), QStringLiteral("KEEP"));
@@ -579,7 +581,7 @@ void HostileTest::openOddFiles() {
   for (char c : std::string("KEEP")) reference.message.ClearTextKeyPress(c, std::nullopt);
   reference.message.CipherAll(AsciiOnly(shown));
   COMPARE_TEXT(PaneText(&main(), "CipherText"), reference.cipher());
-  QCOMPARE(Settings(main()).positions, reference.positions());
+  QCOMPARE(Settings(program()).positions, reference.positions());
 }
 
 // Plugboard window -------------------------------------------------------------
@@ -636,7 +638,12 @@ void HostileTest::plugboardPastes() {
   };
   const auto colours = [&] {
     QStringList names;
-    for (auto* label : letters.Labels) names << label->palette().color(QPalette::Window).name();
+    for (int n = 1; n <= 26; ++n) {
+      names << Child(&letters, qPrintable(QStringLiteral("Label%1").arg(n)))
+                   ->palette()
+                   .color(QPalette::Window)
+                   .name();
+    }
     return names;
   };
 
@@ -646,8 +653,8 @@ void HostileTest::plugboardPastes() {
   clickLabel(16);
   clickLabel(24);
   const QString alphabet = QStringLiteral("ABCDEFGHIJPLMNOKQRSTUVWXYZ");
-  QCOMPARE(AlphabetOf(main()), alphabet);
-  Settings expected(main());
+  QCOMPARE(AlphabetOf(program()), alphabet);
+  Settings expected(program());
   const QStringList labelColours = colours();
 
   if (clipboard == QLatin1String("cleared")) {
@@ -661,7 +668,7 @@ void HostileTest::plugboardPastes() {
   }
   QTest::mouseClick(Child(&letters, "PasteButton"), Qt::LeftButton);
 
-  QVERIFY(zerbin::IsPermutation(main().machine().alphabet()));
+  QVERIFY(zerbin::IsPermutation(program().machine().alphabet()));
   QCOMPARE(colours(), labelColours);
   if (taken.isEmpty()) {
     QCOMPARE(program_->notices.size(), 1);
@@ -671,13 +678,13 @@ void HostileTest::plugboardPastes() {
     expected.alphabet = taken;
   }
   QCOMPARE(Child<QLineEdit>(&letters, "alphabet_edit")->text(), expected.alphabet);
-  COMPARE_SETTINGS(main(), expected);
+  COMPARE_SETTINGS(program(), expected);
 
   // The pending pick survives the paste and pairs with the next click.
   clickLabel(25);
   QString swapped = expected.alphabet;
   std::swap(swapped[23], swapped[24]);
-  QCOMPARE(AlphabetOf(main()), swapped);
+  QCOMPARE(AlphabetOf(program()), swapped);
 }
 
 QTEST_MAIN(HostileTest)

@@ -25,8 +25,8 @@ QString Shown(const TLetters& letters) {
   return Child<QLineEdit>(&letters, "alphabet_edit")->text();
 }
 
-QString InMachine(TZerbin& main) {
-  return QString::fromLatin1(zerbin::Letters(main.machine().alphabet()).data(), 26);
+QString InMachine(Program& program) {
+  return QString::fromLatin1(zerbin::Letters(program.machine().alphabet()).data(), 26);
 }
 
 // The letters whose labels are lime, as a string.
@@ -133,12 +133,12 @@ void LettersTest::pairing() {
   QFETCH(QString, lime);
   for (QChar c : clicks) clickLetter(c);
   QCOMPARE(Shown(letters()), alphabet);
-  QCOMPARE(InMachine(program_->main()), alphabet);
+  QCOMPARE(InMachine(*program_), alphabet);
   QCOMPARE(Lime(letters()), lime);
 
   clickButton("Reset");
   QCOMPARE(Shown(letters()), kInitial);
-  QCOMPARE(InMachine(program_->main()), kInitial);
+  QCOMPARE(InMachine(*program_), kInitial);
   QCOMPARE(Lime(letters()), QString());
 }
 
@@ -183,7 +183,7 @@ void LettersTest::copyThenPasteKeepsTheAlphabet() {
   QCOMPARE(QGuiApplication::clipboard()->text(), alphabet);
   clickButton("PasteButton");
   QCOMPARE(Shown(letters()), alphabet);
-  QCOMPARE(InMachine(program_->main()), alphabet);
+  QCOMPARE(InMachine(*program_), alphabet);
   QVERIFY(program_->notices.isEmpty());
   QCOMPARE(Lime(letters()), QStringLiteral("KP"));
 }
@@ -192,7 +192,7 @@ void LettersTest::pasteTakesTheFirst26Letters() {
   const QString pasted = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM and more");
   QGuiApplication::clipboard()->setText(pasted);
   clickButton("PasteButton");
-  QCOMPARE(InMachine(program_->main()), pasted.left(26));
+  QCOMPARE(InMachine(*program_), pasted.left(26));
   QCOMPARE(Shown(letters()), pasted.left(26));
   QVERIFY(program_->notices.isEmpty());
 }
@@ -216,7 +216,7 @@ void LettersTest::refusedPastes() {
   const QString alphabet = QStringLiteral("BACDEFGHIJKLMNOPQRSTUVWXYZ");
   QGuiApplication::clipboard()->setText(pasted);
   clickButton("PasteButton");
-  QCOMPARE(InMachine(program_->main()), alphabet);
+  QCOMPARE(InMachine(*program_), alphabet);
   QCOMPARE(Shown(letters()), alphabet);
   QCOMPARE(Lime(letters()), QStringLiteral("AB"));
   QCOMPARE(program_->notices.size(), 1);
@@ -235,7 +235,7 @@ void LettersTest::shownModallyFromTheMainWindow() {
   program_->click("LScramble");
   QVERIFY(modal);
   QVERIFY(!letters().isVisible());
-  QCOMPARE(InMachine(program_->main()), QStringLiteral("ABEDCFGHIJKLMNOPQRSTUVWXYZ"));
+  QCOMPARE(InMachine(*program_), QStringLiteral("ABEDCFGHIJKLMNOPQRSTUVWXYZ"));
 }
 
 QTEST_MAIN(LettersTest)

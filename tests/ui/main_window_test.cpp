@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "program_fixture.h"
@@ -72,6 +73,7 @@ class MainWindowTest : public QObject {
   void clearAllKeepsTheSettings();
   void selectorButtons_data();
   void selectorButtons();
+  void rotorCheckRunsOncePerChange();
   void cipherAllRoundTripFoldsCodeGroups();
   void copyTakesTheWholeCipherPane();
   void pasteGoesToTheCaretWithoutEnciphering();
@@ -108,8 +110,8 @@ void MainWindowTest::startUpState() {
   // The secondary windows exist from the start, hidden.
   QCOMPARE(program_->letters().objectName(), QStringLiteral("Letters"));
   QVERIFY(!program_->letters().isVisible());
-  QCOMPARE(program_->windows.aboutme->objectName(), QStringLiteral("Aboutme"));
-  QVERIFY(!program_->windows.aboutme->isVisible());
+  QCOMPARE(program_->aboutme().objectName(), QStringLiteral("Aboutme"));
+  QVERIFY(!program_->aboutme().isVisible());
 
   const struct {
     const char* name;
@@ -243,7 +245,7 @@ void MainWindowTest::typingWithValidRotorsEnciphers() {
   const QString expected = Encipher({1, 0, 4}, {0, 1, 0}, "A B7");
   QCOMPARE(expected.size(), 8);
   QCOMPARE(PaneText(&main, "CipherText"), expected);
-  QCOMPARE(QString::fromStdString(main.message().cipherString()), expected);
+  QCOMPARE(QString::fromStdString(program_->message().cipherString()), expected);
   QCOMPARE(Positions(&main), QStringLiteral("ABI"));
 }
 
@@ -300,7 +302,7 @@ void MainWindowTest::backspaceRule() {
   QCOMPARE(PaneText(&main, "ClearText"), clearAfter);
   const QString cipher = validRotors ? Encipher({1, 0, 4}, {0, 0, 0}, cipherOf.toStdString()) : "";
   QCOMPARE(PaneText(&main, "CipherText"), cipher);
-  QCOMPARE(main.machine().state().position[2], cipher.size());
+  QCOMPARE(program_->machine().state().position[2], cipher.size());
 }
 
 void MainWindowTest::clickInClearPaneWipesBothPanes() {
@@ -313,7 +315,7 @@ void MainWindowTest::clickInClearPaneWipesBothPanes() {
   QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
   QCOMPARE(PaneText(&main, "ClearText"), QString());
   QCOMPARE(PaneText(&main, "CipherText"), QString());
-  QVERIFY(main.message().cipherString().empty());
+  QVERIFY(program_->message().cipherString().empty());
   QCOMPARE(Positions(&main), QStringLiteral("AAK"));
   QCOMPARE(Rotors(&main), QStringLiteral("II I V"));
 
@@ -372,7 +374,33 @@ void MainWindowTest::selectorButtons() {
   QCOMPARE(Text(&main, "krstatus"),
            valid ? QStringLiteral("ROT. VALID CONF.") : QStringLiteral("ROT. INVALID CONF."));
   QCOMPARE(StatusColour(&main), valid ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0x00, 0x00));
-  QCOMPARE(main.machine().state().rotorsValid, valid);
+  QCOMPARE(program_->machine().state().rotorsValid, valid);
+}
+
+// Each arrow click checks the rotors once, after the rotor box shows the new
+// rotor; a change of a rotor box's text made any other way checks them too.
+void MainWindowTest::rotorCheckRunsOncePerChange() {
+  struct Recorder : zerbin::MachineObserver {
+    QStringList events;
+    void rotorChanged(int slot) override { events << QStringLiteral("rotor %1").arg(slot + 1); }
+    void rotorsChecked(bool valid) override { events << (valid ? "valid" : "invalid"); }
+  } recorder;
+  TZerbin& main = program_->main();
+  program_->machine().addObserver(&recorder);
+  const auto after = [&](const std::function<void()>& action) {
+    recorder.events.clear();
+    action();
+    return recorder.events;
+  };
+
+  QCOMPARE(after([&] { program_->click("kr1up"); }), (QStringList{"rotor 1", "invalid"}));
+  QCOMPARE(Text(&main, "krstatus"), QStringLiteral("ROT. INVALID CONF."));
+  QCOMPARE(after([&] { program_->click("kr3dn"); }), (QStringList{"rotor 3", "valid"}));
+  QCOMPARE(Text(&main, "krstatus"), QStringLiteral("ROT. VALID CONF."));
+  QCOMPARE(StatusColour(&main), QColor(0x00, 0xFF, 0x00));
+  QCOMPARE(after([&] { Child<QLineEdit>(&main, "kr2")->setText(QStringLiteral("IV")); }),
+           QStringList{"valid"});
+  program_->machine().removeObserver(&recorder);
 }
 
 // Text pasted in is not enciphered until CipherAll; the cipher text pasted
@@ -390,13 +418,13 @@ void MainWindowTest::cipherAllRoundTripFoldsCodeGroups() {
 
   program_->click("CphAll");
   const QString cipher = PaneText(&main, "CipherText");
-  QCOMPARE(cipher, QString::fromStdString(main.message().cipherString()));
+  QCOMPARE(cipher, QString::fromStdString(program_->message().cipherString()));
   QVERIFY(cipher.size() > 20);
 
   program_->click("CopyBtn");
   QCOMPARE(clipboard->text(), cipher);
   program_->click("ClearAll");
-  main.machine().setPositionIndex(0);
+  program_->machine().setPositionIndex(0);
   QCOMPARE(Positions(&main), QStringLiteral("AAA"));
   program_->click("PasteBtn");
   QCOMPARE(PaneText(&main, "ClearText"), cipher);
@@ -538,7 +566,7 @@ void MainWindowTest::menuAndModalWindows() {
   QTimer::singleShot(0, this, closeModal);
   Child<QAction>(&main, "z1")->trigger();
   QCOMPARE(shown, QStringLiteral("Aboutme"));
-  QVERIFY(!program_->windows.aboutme->isVisible());
+  QVERIFY(!program_->aboutme().isVisible());
 
   QTimer::singleShot(0, this, [&] {
     shown =
@@ -565,7 +593,7 @@ void MainWindowTest::fontsAndAboutBox() {
   QVERIFY(!QFont::substitutes(QStringLiteral("Letter Gothic")).isEmpty());
   QVERIFY(QFontInfo(Child<QLabel>(&program_->letters(), "Label1")->font()).fixedPitch());
 
-  TAboutme& about = *program_->windows.aboutme;
+  TAboutme& about = program_->aboutme();
   QCOMPARE(about.windowTitle(), QStringLiteral("Aboutme"));
   QCOMPARE(about.size(), QSize(244, 153));
   QCOMPARE(about.minimumSize(), about.maximumSize());

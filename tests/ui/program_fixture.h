@@ -50,23 +50,27 @@ inline void QuietSizeHintWarnings() {
 // The windows as the program creates them, with message boxes recorded
 // instead of shown.
 struct Program {
-  Program() : windows((QuietSizeHintWarnings(), ui::CreateWindows())) {
+  Program() {
     const auto record = [this](QWidget*, const QString&, const QString& text) { notices << text; };
-    windows.main->setNotice(record);
-    windows.letters->setNotice(record);
-    windows.main->show();
-    exposed = QTest::qWaitForWindowExposed(windows.main.get());
+    windows.main().setNotice(record);
+    windows.letters().setNotice(record);
+    windows.main().show();
+    exposed = QTest::qWaitForWindowExposed(&windows.main());
   }
 
-  TZerbin& main() { return *windows.main; }
-  TLetters& letters() { return *windows.letters; }
+  TZerbin& main() { return windows.main(); }
+  TLetters& letters() { return windows.letters(); }
+  TAboutme& aboutme() { return windows.aboutme(); }
+  Machine& machine() { return windows.machine(); }
+  Message& message() { return windows.message(); }
 
   void click(const char* name) {
-    auto* widget = Child(windows.main.get(), name);
+    auto* widget = Child(&windows.main(), name);
     QVERIFY2(widget, name);
     QTest::mouseClick(widget, Qt::LeftButton);
   }
 
+  bool quiet = (QuietSizeHintWarnings(), true);
   ui::ZerbinWindows windows;
   QStringList notices;
   bool exposed = false;
