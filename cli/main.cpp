@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // zerbin-cli: the machine without the window, for scripts and pipes.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,7 +31,9 @@ bool WriteAll(int fd, std::string_view data) {
     const ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      Error(std::string("cannot write standard output: ") + std::strerror(errno));
+      Error(std::string(fd == STDERR_FILENO ? "cannot write standard error: "
+                                            : "cannot write standard output: ") +
+            std::strerror(errno));
       return false;
     }
     data.remove_prefix(static_cast<std::size_t>(n));
@@ -82,7 +85,7 @@ bool RunBatch(zerbin::Message& message) {
   return WriteAll(STDOUT_FILENO, message.cipherString() + "\n");
 }
 
-// Every byte a key press into the clear pane.
+// The input typed into the clear pane, character by character.
 bool RunKeys(zerbin::Message& message) {
   std::vector<char> buffer(kChunk);
   zerbin::KeyReplay replay(message);
@@ -90,9 +93,19 @@ bool RunKeys(zerbin::Message& message) {
     const ssize_t n = ReadSome(buffer);
     if (n < 0) return false;
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) replay.press(buffer[i]);
+    replay.type({buffer.data(), static_cast<std::size_t>(n)});
   }
-  return WriteAll(STDOUT_FILENO, message.cipherString() + "\n");
+  replay.finish();
+  // Written as it is: a copy with the newline would double the peak memory.
+  return WriteAll(STDOUT_FILENO, message.cipherString()) && WriteAll(STDOUT_FILENO, "\n");
+}
+
+// Reading a file that is also the output would read what was just written
+// and grow it until the disk is full.
+bool SameRegularFile(int a, int b) {
+  struct stat first, second;
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && S_ISREG(first.st_mode) &&
+         S_ISREG(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -114,6 +127,11 @@ int main(int argc, char** argv) {
                                                                                               : 1;
   if (options.showWiring) return ShowWiring();
 
+  if (SameRegularFile(STDIN_FILENO, STDOUT_FILENO)) {
+    Error("standard input is the same file as standard output; nothing written");
+    return 1;
+  }
+
   zerbin::Machine machine;
   for (int slot = 0; slot < zerbin::kSlots; ++slot) {
     machine.setRotorType(slot, options.rotors[slot]);
@@ -127,7 +145,10 @@ int main(int argc, char** argv) {
   if (options.state) {
     std::string positions;
     for (const auto p : machine.state().position) positions += static_cast<char>('A' + p);
-    std::fprintf(stderr, "positions %s fold %d\n", positions.c_str(), message.foldState());
+    // The state is part of the result: losing it is a failure.
+    const std::string line =
+        "positions " + positions + " fold " + std::to_string(message.foldState()) + "\n";
+    if (!WriteAll(STDERR_FILENO, line)) return 1;
   }
   return 0;
 }

@@ -19,12 +19,52 @@ const char* const kUsage =
     "  -p, --positions XYZ      start positions of the left, middle and right rotor [AAA]\n"
     "  -b, --plugboard ALPHA    plugboard: 26 letters, a permutation of A to Z\n"
     "                           [ABCDEFGHIJKLMNOPQRSTUVWXYZ]\n"
-    "  -k, --keys               treat the input as key presses into the clear pane\n"
-    "                           (byte 8 is Backspace)\n"
+    "  -k, --keys               replay the input as key presses into the clear pane:\n"
+    "                           UTF-8, one character one key, byte 8 is Backspace,\n"
+    "                           other control characters except line breaks ignored\n"
     "      --state              write the final positions and fold state to standard error\n"
     "      --show-wiring        print the rotor and reflector wiring and exit\n"
     "  -h, --help               print this help and exit\n"
     "      --version            print the version and exit\n";
+
+std::string Quoted(std::string_view value) {
+  constexpr std::size_t kMost = 40;  // bytes of the value shown
+  std::string_view shown = value;
+  if (shown.size() > kMost) {
+    shown = shown.substr(0, kMost);
+    // Never end in the middle of a UTF-8 sequence.
+    while (!shown.empty() && (static_cast<unsigned char>(value[shown.size()]) & 0xC0) == 0x80) {
+      shown.remove_suffix(1);
+    }
+  }
+  std::string quoted = "'";
+  for (const char c : shown) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code != 0x7F) {
+      quoted += c;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      default:
+        quoted += "\\x";
+        quoted += kHex[code >> 4];
+        quoted += kHex[code & 0xF];
+    }
+  }
+  quoted += '\'';
+  if (shown.size() < value.size()) quoted += "...";
+  return quoted;
+}
 
 namespace {
 
@@ -48,7 +88,7 @@ std::string ParseRotors(std::string_view text, std::array<int, kSlots>& rotors) 
     if (count == kSlots) return "--rotors takes exactly three rotors, e.g. II,I,V";
     const auto index = RotorIndex(label);
     if (!index) {
-      return "unknown rotor '" + std::string(label) + "' in --rotors (known: I, II, III, IV, V)";
+      return "unknown rotor " + Quoted(label) + " in --rotors (known: I, II, III, IV, V)";
     }
     for (int i = 0; i < count; ++i) {
       if (found[i] == *index) {
@@ -137,9 +177,26 @@ ParseResult ParseOptions(int argc, char** argv) {
         options.version = true;
         break;
       case ':':
-        return fail(std::string("option ") + argv[optind - 1] + " needs a value");
+        return fail("option " + Quoted(argv[optind - 1]) + " needs a value");
       default:
-        if (optopt == 0) return fail(std::string("unknown option ") + argv[optind - 1]);
+        if (optopt == 0) {
+          // An unknown long option, or an abbreviation that fits several.
+          std::string_view name = argv[optind - 1];
+          name = name.substr(2, name.find('=') == std::string_view::npos ? std::string_view::npos
+                                                                         : name.find('=') - 2);
+          std::string candidates;
+          int count = 0;
+          for (const option& o : kLong) {
+            if (o.name && std::string_view(o.name).starts_with(name)) {
+              candidates += (count++ ? ", --" : "--") + std::string(o.name);
+            }
+          }
+          if (count > 1) {
+            return fail("option " + Quoted(argv[optind - 1]) + " is ambiguous; it could be " +
+                        candidates);
+          }
+          return fail("unknown option " + Quoted(argv[optind - 1]));
+        }
         // A long option given a value it does not take: optopt is its code,
         // which for the long-only ones is no character at all.
         for (const option& o : kLong) {
@@ -147,13 +204,13 @@ ParseResult ParseOptions(int argc, char** argv) {
             return fail(std::string("option --") + o.name + " takes no value");
           }
         }
-        return fail(std::string("unknown option -") + static_cast<char>(optopt));
+        return fail("unknown option " + Quoted(std::string("-") + static_cast<char>(optopt)));
     }
     if (!error.empty()) return fail(error);
   }
   if (optind < argc) {
-    return fail(std::string("unexpected argument '") + argv[optind] +
-                "'; the input is read from standard input");
+    return fail("unexpected argument " + Quoted(argv[optind]) +
+                "; the input is read from standard input");
   }
   result.options = options;
   return result;

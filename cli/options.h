@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/plugboard.h"
 #include "core/wiring.h"
@@ -28,6 +29,10 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(int argc, char** argv);
+
+// A value from the command line or a file name as an error message shows it:
+// in single quotes, control characters escaped, cut after 40 bytes.
+std::string Quoted(std::string_view value);
 
 extern const char* const kUsage;
 

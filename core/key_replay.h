@@ -8,29 +8,51 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/message.h"
 
 namespace zerbin {
 
+// The byte that stands in the clear text for any character outside ASCII:
+// to the Backspace rule it is neither a capital nor a character with a code.
+inline constexpr char kForeignChar = '\x80';
+
 class KeyReplay {
  public:
   explicit KeyReplay(Message& message) : message_(message) {}
 
-  // One key press: an ASCII character, kBackspace, or any byte from 0x80 up
-  // standing for a character outside ASCII.
+  // One key press: an ASCII character, kBackspace, or kForeignChar (any byte
+  // from 0x80 up) for a character outside ASCII. As in the pane, a line break
+  // ('\r' or '\n') enters as '\n', and the other control characters enter
+  // nothing and never reach the key handler.
   void press(char key);
 
-  // The clear text, one byte per character (a character outside ASCII is a
-  // byte from 0x80 up).
+  // Text typed in, read as UTF-8: each character is one key press, and a byte
+  // that is no part of a valid sequence counts as one (Latin-1) character. A
+  // sequence cut at the end waits for the next call.
+  void type(std::string_view bytes);
+  // The end of typing: the bytes of a sequence left unfinished count one
+  // character each.
+  void finish();
+
+  // The clear text, one byte per character (kForeignChar outside ASCII).
   const std::string& clearText() const { return clear_; }
   std::optional<char> last() const;
   // The clear text taken away without Backspace, as a cut does.
   void clear() { clear_.clear(); }
 
  private:
+  void typeByte(unsigned char byte);
+  void flushPending();
+
   Message& message_;
   std::string clear_;
+  // A UTF-8 sequence begun and not yet complete: its first byte, how many
+  // bytes it has so far and how many that first byte announces.
+  unsigned char lead_ = 0;
+  int pendingLength_ = 0;
+  int pendingNeeds_ = 0;
 };
 
 }  // namespace zerbin

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Key presses into the clear pane through KeyReplay, as zerbin-cli --keys
-// feeds them: every byte is a key (8 is Backspace), the replay keeping the
-// clear text beside the handler.
+// feeds them: every byte is a key (8 is Backspace, a byte from 0x80 up a
+// character outside ASCII), the replay keeping the clear text as the pane
+// would: line breaks as '\n', other control characters left out.
 //
 // The target keeps its own account of the run: the odometer index the
 // rotors must stand at, and for each cipher letter the machine letter it was
@@ -44,6 +45,15 @@ constexpr char kUnknown = '\0';  // a cipher character no machine letter is on r
 int StepsOfKind(char c) {
   if (CodeFor(c)) return 3;
   return IsCapital(c) ? 1 : 0;
+}
+
+// What the clear pane shows for a typed key, if anything.
+std::optional<char> Shown(char typed) {
+  const auto code = static_cast<unsigned char>(typed);
+  if (typed == '\r' || typed == '\n') return '\n';
+  if (code >= 0x80) return kForeignChar;
+  if (code < 0x20 || code == 0x7F) return std::nullopt;
+  return typed;
 }
 
 class KeyStream {
@@ -90,9 +100,13 @@ class KeyStream {
           ZERBIN_CHECK(message_.cipherString()[fed_.size() - 1] == expected);
         }
       }
-      ZERBIN_CHECK(replay_.clearText().size() == length + 1);
-      ZERBIN_CHECK(replay_.clearText().back() == typed);
-      typedAt_.push_back(before);
+      if (const auto shown = Shown(typed)) {
+        ZERBIN_CHECK(replay_.clearText().size() == length + 1);
+        ZERBIN_CHECK(replay_.clearText().back() == *shown);
+        typedAt_.push_back(before);
+      } else {
+        ZERBIN_CHECK(replay_.clearText().size() == length);
+      }
     }
     ZERBIN_CHECK(CheckedPositionIndex(machine_) == index_);
     ZERBIN_CHECK(message_.cipherString().size() == fed_.size());

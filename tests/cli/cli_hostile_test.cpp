@@ -83,7 +83,7 @@ TEST_F(HostileCli, ClosedErrorStreamKeepsTheExitStatus) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
 
-  const Outcome good = run("--state", "HELLO", "", "", "2>&-");
+  const Outcome good = run("", "HELLO", "", "", "2>&-");
   ASSERT_TRUE(good.exited);
   EXPECT_EQ(good.status, 0);
   EXPECT_EQ(good.out.size(), 6u);
@@ -107,7 +107,8 @@ TEST_F(HostileCli, EveryByteValueInBothModes) {
   batch.CipherAll(input);
   zerbin::Message keys(keyMachine);
   zerbin::KeyReplay replay(keys);
-  for (const char key : input) replay.press(key);
+  replay.type(input);
+  replay.finish();
 
   const Outcome b = run("", input);
   ASSERT_TRUE(b.exited);
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, MalformedOptions,
     ::testing::Values(
         // a value missing, empty or of the wrong shape
-        BadOption{"-p", "option -p needs a value"}, BadOption{"-b", "option -b needs a value"},
+        BadOption{"-p", "option '-p' needs a value"}, BadOption{"-b", "option '-b' needs a value"},
         BadOption{"--positions=", "three letters"},
         BadOption{"-p '\xc3\x84"
                   "B'",
@@ -164,12 +165,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"--version=2", "option --version takes no value"},
         BadOption{"--help=x", "option --help takes no value"},
         // options that do not exist, and stray arguments
-        BadOption{"-kx", "unknown option -x"}, BadOption{"'-\xff'", "unknown option -\xff"},
-        BadOption{"--s", "unknown option --s"}, BadOption{"-", "unexpected argument '-'"},
+        BadOption{"-kx", "unknown option '-x'"}, BadOption{"'-\xff'", "unknown option '-\xff'"},
+        BadOption{"--s", "option '--s' is ambiguous; it could be --state, --show-wiring"},
+        BadOption{"--p=AAA", "option '--p=AAA' is ambiguous; it could be --positions, --plugboard"},
+        // values shown with control characters escaped, and cut
+        BadOption{"-r 'I\x01\x1b,II,III'", "unknown rotor 'I\\x01\\x1b' in"},
+        BadOption{"'--bogus\n\tx'", "unknown option '--bogus\\n\\tx'\n"},
+        BadOption{"-r I,II,IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII",
+                  "unknown rotor 'IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII'... in"},
+        BadOption{"-", "unexpected argument '-'"},
         BadOption{"-- extra", "unexpected argument 'extra'"},
         BadOption{"''", "unexpected argument ''"},
         // an error wins over a request that would otherwise end the run early
-        BadOption{"--help --bogus", "unknown option --bogus"},
+        BadOption{"--help --bogus", "unknown option '--bogus'"},
         BadOption{"--show-wiring -r I,I,II", "rotor I is chosen twice"}),
     [](const auto& info) {
       std::string name = std::to_string(info.index) + "_";

@@ -60,24 +60,45 @@ TEST_F(Cli, DefaultsAreRotorsIIIIIIAtAAAWithoutPlugs) {
   EXPECT_EQ(run("", "").out, "\n");
 }
 
-TEST_F(Cli, KeyStreamFollowsTheBackspaceRule) {
-  // "AB", a space, Backspace (three steps back), "c": 2 + 1 letters, positions AAD.
-  const Outcome r = run("-k --state -r II,I,V", std::string("AB \bc"));
-  ASSERT_EQ(r.status, 0);
-  zerbin::Machine m;
-  m.setRotorType(0, 1);
-  m.setRotorType(1, 0);
-  m.setRotorType(2, 4);
-  std::string expected;
-  for (char c : std::string("ABC")) expected += m.EncipherLetter(c);
-  EXPECT_EQ(r.out, expected + "\n");
-  EXPECT_EQ(r.err, "positions AAD fold 0\n");
+struct KeyCase {
+  const char* name;
+  std::string keys;
+  std::string letters;  // the letters left enciphered, typed from AAA
+};
 
-  // Backspace on an empty clear text with cipher present does nothing.
-  const Outcome empty = run("-k --state", std::string("A\b\b\bB"));
-  EXPECT_EQ(empty.status, 0);
-  EXPECT_EQ(empty.err, "positions AAB fold 0\n");
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class CliKeys : public Cli, public ::testing::WithParamInterface<KeyCase> {};
+
+// Rotors II III I at AAA. The window agrees on each of these: see
+// tests/ui/cli_agreement_test.cpp.
+TEST_P(CliKeys, ReplaysKeysAsTheClearPaneReceivesThem) {
+  const KeyCase& c = GetParam();
+  const Outcome r = run("-k --state -r II,III,I", c.keys);
+  ASSERT_EQ(r.status, 0) << r.err;
+  zerbin::Machine m;
+  for (int s = 0; s < 3; ++s) m.setRotorType(s, (s + 1) % 3);
+  std::string expected;
+  for (char letter : c.letters) expected += m.EncipherLetter(letter);
+  EXPECT_EQ(r.out, expected + "\n");
+  const char last = static_cast<char>('A' + c.letters.size());
+  EXPECT_EQ(r.err, std::string("positions AA") + last + " fold 0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CliKeys,
+    ::testing::Values(KeyCase{"backspace", "AB\x08", "A"},
+                      KeyCase{"escape_ignored", "AB\x1b\x08", "A"},
+                      KeyCase{"tab_ignored", "AB\t\x08", "A"},
+                      KeyCase{"delete_ignored", "AB\x7f\x08", "A"},
+                      KeyCase{"two_byte_character_one_backspace", "A\xc3\xa9\x08\x08", ""},
+                      KeyCase{"invalid_byte_one_character", "A\xff\x08\x08", ""},
+                      KeyCase{"line_breaks_each_one_key", "AB\r\n\x08\x08\x08", "A"},
+                      KeyCase{"space_undoes_three", "AB \bc", "ABC"},
+                      KeyCase{"backspace_on_empty_pane_keeps_cipher", "A\b\b\bB", "B"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cli, ShowWiringPrintsTheTables) {
   const Outcome r = run("--show-wiring", "");
@@ -133,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"-p A1C", "three letters"}, BadArgs{"-b ABC", "26 letters"},
         BadArgs{"-b ABCDEFGHIJKLMNOPQRSTUVWXYA", "letter A appears twice"},
         BadArgs{"-b ABCDEFGHIJKLMNOPQRSTUVWXY.", "character 26"},
-        BadArgs{"--bogus", "unknown option --bogus"}, BadArgs{"-x", "unknown option -x"},
+        BadArgs{"--bogus", "unknown option '--bogus'"}, BadArgs{"-x", "unknown option '-x'"},
         BadArgs{"--rotors", "needs a value"}, BadArgs{"extra", "unexpected argument 'extra'"}),
     [](const auto& info) {
       std::string name = std::to_string(info.index) + "_";
@@ -141,6 +162,58 @@ INSTANTIATE_TEST_SUITE_P(
         name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
+
+struct ExitCase {
+  const char* name;
+  const char* args;
+  const char* in;  // redirections; "" for the fixture's files, {dir} for its folder
+  const char* out;
+  const char* err;
+  int status;
+  const char* message;  // part of standard error, when it goes to the fixture's file
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CliExitStatus : public Cli, public ::testing::WithParamInterface<ExitCase> {
+ protected:
+  std::string place(std::string text) const {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) {
+      text.replace(at, 5, dir.string());
+    }
+    return text;
+  }
+};
+
+// 0 done, 1 a file or stream failed (nothing is lost silently), 2 bad usage.
+TEST_P(CliExitStatus, StatusAndMessage) {
+  const ExitCase& c = GetParam();
+  const std::string input = "HELLO WORLD\n";
+  const Outcome r = run(c.args, input, place(c.in), place(c.out), place(c.err));
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(dir / "in"), input);  // never written to, even when it is the output
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, CliExitStatus,
+    ::testing::Values(ExitCase{"done", "", "", "", "", 0, ""},
+                      ExitCase{"devices_are_not_one_file", "", "< /dev/null", "> /dev/null", "", 0,
+                               ""},
+                      ExitCase{"same_file_appended", "", "", ">> {dir}/in", "", 1,
+                               "standard input is the same file as standard output"},
+                      ExitCase{"same_file_keys", "-k", "", ">> {dir}/in", "", 1, "same file"},
+                      ExitCase{"same_file_read_write", "", "", "1<> {dir}/in", "", 1, "same file"},
+                      ExitCase{"state_to_full_device", "--state", "", "", "2> /dev/full", 1, ""},
+                      ExitCase{"state_to_closed_stream", "-k --state", "", "", "2>&-", 1, ""},
+                      ExitCase{"closed_error_stream_without_state", "", "", "", "2>&-", 0, ""},
+                      ExitCase{"output_to_full_device", "", "", "> /dev/full", "", 1,
+                               "cannot write standard output"},
+                      ExitCase{"bad_usage", "-r I", "", "", "", 2, "exactly three rotors"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cli, WriteErrorsExitOneWithAMessage) {
   const Outcome full = run("", std::string(1 << 20, 'A'), "", "> /dev/full");

@@ -59,8 +59,9 @@ TEST_F(KeyHandler, LettersAndCodeGroups) {
 }
 
 TEST_F(KeyHandler, OtherKeysAreLeftToThePane) {
-  type("A,\n\r\t-");
-  EXPECT_EQ(clear(), "A,\n\r\t-");
+  // The pane keeps line breaks as '\n' and leaves other control characters out.
+  type("A,\n\r\t\x1b\x7f-");
+  EXPECT_EQ(clear(), "A,\n\n-");
   EXPECT_EQ(message.cipherString().size(), 1u);
   EXPECT_EQ(machine.positionIndex(), 1);
   EXPECT_EQ(message.ClearTextKeyPress('\x80', 'A'), '\x80');
