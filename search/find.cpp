@@ -1,0 +1,566 @@
+// SPDX-License-Identifier: MIT
+// The search itself. Hand-written for speed: every stage runs over a million
+// start settings per rotor order, so the inner loops read one contiguous
+// table per rotor order (the core's letter table with letters as 0..25 and
+// enough repeated rows that a message never wraps) and allocate nothing.
+#include "search/find.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "core/letter_table.h"
+#include "core/machine.h"
+#include "search/crib_menu.h"
+#include "search/english.h"
+#include "search/order_table.h"
+
+namespace zerbin::search {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Plug = std::array<std::uint8_t, kLetters>;
+
+// How far between random letters (0) and the statistics' own text (1) a
+// decipherment must score to count as found. A crib already vouches for the
+// rotors, so its bar is lower; text alone must stand out from every wrong
+// setting whose plugboard the climb bent towards English.
+constexpr double kCribFraction = 0.45;
+constexpr double kTextFraction = 0.62;
+
+// Cipher text only: settings kept after the first ranking, and per rotor order.
+constexpr int kRanked = 6000;
+constexpr int kRankedPerOrder = 600;
+constexpr int kRankLetters = 2000;  // letters the ranking looks at
+constexpr int kBatch = 16;          // candidates climbed between checks for a convincing one
+constexpr int kCribCandidatesMax = 4000;
+
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// Runs fn(item) for items 0..count-1 on `threads` threads, while the calling
+// thread reports progress. Results must go to per-item slots, so the outcome
+// does not depend on which thread ran what.
+template <typename Fn>
+void ParallelFor(int count, int threads, const std::function<void(double)>& tick, Fn fn) {
+  std::atomic<int> next{0};
+  std::atomic<int> done{0};
+  auto worker = [&] {
+    for (int i = next++; i < count; i = next++) {
+      fn(i);
+      ++done;
+    }
+  };
+  std::vector<std::thread> pool;
+  const int n = std::max(1, std::min(threads, count));
+  for (int t = 1; t < n; ++t) pool.emplace_back(worker);
+  if (!tick) {
+    worker();
+  } else {
+    // The calling thread works too, and reports between its items.
+    for (int i = next++; i < count; i = next++) {
+      fn(i);
+      ++done;
+      tick(static_cast<double>(done) / count);
+    }
+  }
+  for (auto& t : pool) t.join();
+}
+
+struct Deadline {
+  Clock::time_point end;
+  bool none = true;
+  bool passed() const { return !none && Clock::now() >= end; }
+};
+
+// Deciphers with plug A (and its inverse) into out; rows holds the row of
+// cipher letter k at rows + 26 k.
+inline void Decrypt(const std::uint8_t* rows, const std::uint8_t* c, int n, const Plug& a,
+                    const Plug& inv, std::uint8_t* out) {
+  for (int k = 0; k < n; ++k) out[k] = inv[rows[26 * k + a[c[k]]]];
+}
+
+struct Climber {
+  const std::uint8_t* rows;
+  const std::uint8_t* c;
+  int n;
+  std::vector<std::uint8_t> buffer;
+
+  Climber(const std::uint8_t* r, const std::uint8_t* cipher, int count)
+      : rows(r), c(cipher), n(count), buffer(static_cast<std::size_t>(count) + 4) {}
+
+  double Score(const Plug& a, const Plug& inv) {
+    Decrypt(rows, c, n, a, inv, buffer.data());
+    return English::Get().Score(buffer.data(), n);
+  }
+
+  // Swaps two plugboard entries while that raises the score; locked letters
+  // keep their images.
+  double Climb(Plug& a, std::uint32_t locked) {
+    Plug inv{};
+    for (int i = 0; i < kLetters; ++i) inv[a[i]] = static_cast<std::uint8_t>(i);
+    double best = Score(a, inv);
+    bool improved = true;
+    while (improved) {
+      improved = false;
+      for (int i = 0; i < kLetters; ++i) {
+        if (locked >> i & 1) continue;
+        for (int j = i + 1; j < kLetters; ++j) {
+          if (locked >> j & 1) continue;
+          std::swap(a[i], a[j]);
+          inv[a[i]] = static_cast<std::uint8_t>(i);
+          inv[a[j]] = static_cast<std::uint8_t>(j);
+          const double s = Score(a, inv);
+          if (s > best + 1e-9) {
+            best = s;
+            improved = true;
+          } else {
+            std::swap(a[i], a[j]);
+            inv[a[i]] = static_cast<std::uint8_t>(i);
+            inv[a[j]] = static_cast<std::uint8_t>(j);
+          }
+        }
+      }
+    }
+    return best;
+  }
+
+  // Climbs, then kicks the best plugboard with a few random swaps and climbs
+  // again, keeping the best.
+  double ClimbWithRestarts(Plug& a, std::uint32_t locked, int restarts, std::mt19937_64& rng) {
+    double best = Climb(a, locked);
+    std::vector<int> free;
+    for (int i = 0; i < kLetters; ++i) {
+      if (!(locked >> i & 1)) free.push_back(i);
+    }
+    if (free.size() < 2) return best;
+    for (int r = 0; r < restarts; ++r) {
+      Plug trial = a;
+      const int kicks = 2 + static_cast<int>(rng() % 3);
+      for (int k = 0; k < kicks; ++k) {
+        const int i = free[rng() % free.size()];
+        const int j = free[rng() % free.size()];
+        std::swap(trial[i], trial[j]);
+      }
+      const double s = Climb(trial, locked);
+      if (s > best + 1e-9) {
+        best = s;
+        a = trial;
+      }
+    }
+    return best;
+  }
+};
+
+struct Candidate {
+  int order = 0;
+  int start = 0;
+  double rank = 0;  // larger is better
+  Plug plug{};
+  std::uint32_t locked = 0;
+  double score = -1e300;  // quadgram score after climbing
+};
+
+bool RankBefore(const Candidate& x, const Candidate& y) {
+  if (x.rank != y.rank) return x.rank > y.rank;
+  if (x.order != y.order) return x.order < y.order;
+  return x.start < y.start;
+}
+
+Plug Identity() {
+  Plug p{};
+  for (int i = 0; i < kLetters; ++i) p[i] = static_cast<std::uint8_t>(i);
+  return p;
+}
+
+// Fills the letters a crib left open with the images nobody took, each
+// letter keeping its own image where it can.
+Plug Complete(const std::array<std::uint8_t, kLetters>& img, std::uint32_t& locked) {
+  Plug plug{};
+  std::uint32_t used = 0;
+  locked = 0;
+  for (int i = 0; i < kLetters; ++i) {
+    if (img[i] != kUnset) {
+      plug[i] = img[i];
+      used |= 1u << img[i];
+      locked |= 1u << i;
+    }
+  }
+  for (int i = 0; i < kLetters; ++i) {
+    if (locked >> i & 1) continue;
+    if (!(used >> i & 1)) {
+      plug[i] = static_cast<std::uint8_t>(i);
+      used |= 1u << i;
+    } else {
+      plug[i] = kUnset;
+    }
+  }
+  for (int i = 0; i < kLetters; ++i) {
+    if (plug[i] != kUnset) continue;
+    for (int v = 0; v < kLetters; ++v) {
+      if (!(used >> v & 1)) {
+        plug[i] = static_cast<std::uint8_t>(v);
+        used |= 1u << v;
+        break;
+      }
+    }
+  }
+  return plug;
+}
+
+class Search {
+ public:
+  Search(const MachineLetters& cipher, const FindOptions& options)
+      : cipher_(cipher), options_(options), english_(English::Get()) {
+    if (options_.orders.empty()) {
+      for (int i = 0; i < 60; ++i) orders_.push_back(i);
+    } else {
+      orders_ = options_.orders;
+    }
+    if (options_.timeLimit > 0) {
+      deadline_.none = false;
+      deadline_.end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(options_.timeLimit));
+    }
+    threads_ = std::max(1, options_.threads);
+  }
+
+  FindResult Run() {
+    const auto begin = Clock::now();
+    FindResult result;
+    if (options_.crib.empty()) {
+      result = CipherOnly();
+    } else {
+      result = WithCrib();
+    }
+    result.settingsTried = settingsTried_;
+    result.lettersTried = lettersTried_;
+    result.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    return result;
+  }
+
+ private:
+  void Report(const std::string& stage, double fraction) const {
+    if (options_.progress) options_.progress({stage, fraction});
+  }
+  std::function<void(double)> Ticker(const std::string& stage) const {
+    if (!options_.progress) return {};
+    return [this, stage](double f) { Report(stage, f); };
+  }
+
+  int Quadgrams() const { return std::max(1, static_cast<int>(cipher_.size()) - 3); }
+
+  // The tables of every rotor order the search covers, built on demand.
+  const OrderTable& Table(int order) {
+    std::lock_guard<std::mutex> lock(tablesMutex_);
+    auto& slot = tables_[order];
+    if (!slot)
+      slot = std::make_unique<OrderTable>(RotorOrder(order), static_cast<int>(cipher_.size()) + 2);
+    return *slot;
+  }
+
+  // Climbs every candidate in rank order, a batch at a time, until one reads
+  // as English or the time is up. Candidates keep their climbed score.
+  FindResult ClimbCandidates(std::vector<Candidate>& candidates, double fraction, int restarts,
+                             const std::string& stage) {
+    FindResult result;
+    result.threshold = english_.threshold(fraction);
+    const double bar = result.threshold * Quadgrams();
+    int best = -1;
+    const int n = static_cast<int>(cipher_.size());
+    for (std::size_t from = 0; from < candidates.size(); from += kBatch) {
+      if (deadline_.passed()) {
+        result.limit = "time limit reached";
+        break;
+      }
+      const int count = static_cast<int>(std::min<std::size_t>(kBatch, candidates.size() - from));
+      ParallelFor(count, threads_, {}, [&](int i) {
+        Candidate& cand = candidates[from + i];
+        const OrderTable& table = Table(cand.order);
+        Climber climber(table.row(cand.start + 1), cipher_.data(), n);
+        std::mt19937_64 rng(Mix(options_.seed ^ Mix(from + i)));
+        cand.score = climber.ClimbWithRestarts(cand.plug, cand.locked, restarts, rng);
+      });
+      lettersTried_ += static_cast<std::uint64_t>(count) * n;
+      for (int i = 0; i < count; ++i) {
+        const int k = static_cast<int>(from) + i;
+        if (best < 0 || candidates[k].score > candidates[best].score) best = k;
+      }
+      Report(stage, static_cast<double>(from + count) / candidates.size());
+      if (candidates[best].score >= bar) break;
+    }
+    if (best >= 0) {
+      const Candidate& c = candidates[best];
+      result.settings.rotors = RotorOrder(c.order);
+      result.settings.start = c.start;
+      result.settings.plug = c.plug;
+      result.scorePerQuadgram = c.score / Quadgrams();
+      result.found = c.score >= bar;
+    }
+    if (!result.found && result.limit.empty()) result.limit = "no setting read as English";
+    return result;
+  }
+
+  FindResult WithCrib() {
+    const int n = static_cast<int>(cipher_.size());
+    const int length = static_cast<int>(options_.crib.size());
+    std::vector<CribMenu> menus;
+    const int firstOffset = options_.at >= 0 ? options_.at : 0;
+    const int lastOffset = options_.at >= 0 ? options_.at : n - length;
+    for (int o = firstOffset; o <= lastOffset; ++o) {
+      bool possible = true;
+      for (int j = 0; j < length; ++j) {
+        if (options_.crib[j] == cipher_[o + j]) possible = false;
+      }
+      if (possible) menus.emplace_back(options_.crib, cipher_.data() + o, o);
+    }
+    FindResult none;
+    none.threshold = english_.threshold(kCribFraction);
+    if (menus.empty()) {
+      none.limit = "the crib meets its own letter in the cipher text at every place";
+      return none;
+    }
+
+    // Every rotor order, start and place: the settings the crib allows.
+    std::vector<std::vector<CribHit>> hits(orders_.size());
+    ParallelFor(static_cast<int>(orders_.size()), threads_, Ticker("crib"), [&](int i) {
+      const OrderTable& table = Table(orders_[i]);
+      std::vector<CribHit>& out = hits[i];
+      for (const CribMenu& menu : menus) {
+        if (deadline_.passed()) return;
+        const int first = options_.firstStart;
+        const int last = first + options_.startCount;
+        for (int s = first; s < last; ++s) menu.Solve(table.row(s), s, out, kCribCandidatesMax);
+      }
+    });
+    settingsTried_ +=
+        static_cast<std::uint64_t>(orders_.size()) * menus.size() * options_.startCount;
+    lettersTried_ += settingsTried_ * static_cast<std::uint64_t>(length);
+    if (deadline_.passed()) {
+      none.limit = "time limit reached";
+      return none;
+    }
+
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+      const OrderTable& table = Table(orders_[i]);
+      for (const CribHit& hit : hits[i]) {
+        Candidate c;
+        c.order = orders_[i];
+        c.start = hit.start;
+        c.plug = Complete(hit.img, c.locked);
+        c.rank = PartialScore(table.row(hit.start + 1), hit);
+        candidates.push_back(c);
+      }
+    }
+    if (candidates.empty()) {
+      none.limit = "no rotor setting fits the crib";
+      return none;
+    }
+    std::sort(candidates.begin(), candidates.end(), RankBefore);
+    if (candidates.size() > kCribCandidatesMax) candidates.resize(kCribCandidatesMax);
+    (void)n;
+    return ClimbCandidates(candidates, kCribFraction, 4, "plugboard");
+  }
+
+  // How English the letters look that the crib's part of the plugboard
+  // already fixes: log-likelihood against random letters.
+  double PartialScore(const std::uint8_t* rows, const CribHit& hit) const {
+    std::array<std::uint8_t, kLetters> inv;
+    inv.fill(kUnset);
+    for (int i = 0; i < kLetters; ++i) {
+      if (hit.img[i] != kUnset) inv[hit.img[i]] = static_cast<std::uint8_t>(i);
+    }
+    double score = 0;
+    const double uniform = std::log10(1.0 / kLetters);
+    for (std::size_t k = 0; k < cipher_.size(); ++k) {
+      const std::uint8_t a = hit.img[cipher_[k]];
+      if (a == kUnset) continue;
+      const std::uint8_t p = inv[rows[26 * k + a]];
+      if (p == kUnset) continue;
+      score += english_.unigram(p) - uniform;
+    }
+    return score;
+  }
+
+  FindResult CipherOnly() {
+    const int n = static_cast<int>(cipher_.size());
+    const int m = std::min(n, kRankLetters);
+    // Stage 1: every setting with a straight plugboard, ranked by how
+    // unevenly the letters leaving the rotors fall (index of coincidence;
+    // the plugboard's way out only renames letters, which this ignores).
+    std::vector<int> offsets(m);
+    for (int k = 0; k < m; ++k) offsets[k] = 26 * (k + 1) + cipher_[k];
+    std::vector<std::vector<Candidate>> perOrder(orders_.size());
+    ParallelFor(static_cast<int>(orders_.size()), threads_, Ticker("rank"), [&](int i) {
+      const OrderTable& table = Table(orders_[i]);
+      using Entry = std::pair<std::int64_t, int>;  // score, start: a min-heap by score
+      std::vector<Entry> heap;
+      auto worse = [](const Entry& x, const Entry& y) {
+        return x.first != y.first ? x.first > y.first : x.second < y.second;
+      };
+      const int first = options_.firstStart;
+      const int last = first + options_.startCount;
+      for (int s = first; s < last; ++s) {
+        if ((s & 1023) == 0 && deadline_.passed()) break;
+        std::array<int, kLetters> hist{};
+        const std::uint8_t* base = table.row(s);
+        for (int k = 0; k < m; ++k) ++hist[base[offsets[k]]];
+        std::int64_t score = 0;
+        for (const int h : hist) score += h * (h - 1);
+        if (static_cast<int>(heap.size()) < kRankedPerOrder) {
+          heap.emplace_back(score, s);
+          std::push_heap(heap.begin(), heap.end(), worse);
+        } else if (worse({score, s}, heap.front()) == false && score > heap.front().first) {
+          std::pop_heap(heap.begin(), heap.end(), worse);
+          heap.back() = {score, s};
+          std::push_heap(heap.begin(), heap.end(), worse);
+        }
+      }
+      for (const auto& e : heap) {
+        Candidate c;
+        c.order = orders_[i];
+        c.start = e.second;
+        c.rank = static_cast<double>(e.first);
+        c.plug = Identity();
+        perOrder[i].push_back(c);
+      }
+    });
+    settingsTried_ += static_cast<std::uint64_t>(orders_.size()) * options_.startCount;
+    lettersTried_ += settingsTried_ * static_cast<std::uint64_t>(m);
+    std::vector<Candidate> candidates;
+    for (auto& v : perOrder) candidates.insert(candidates.end(), v.begin(), v.end());
+    std::sort(candidates.begin(), candidates.end(), RankBefore);
+    if (candidates.size() > kRanked) candidates.resize(kRanked);
+    if (deadline_.passed()) {
+      FindResult none;
+      none.limit = "time limit reached";
+      return none;
+    }
+
+    // Stage 2: bend each kept setting's plugboard towards the highest index
+    // of coincidence, and rank again.
+    ParallelFor(static_cast<int>(candidates.size()), threads_, Ticker("plugboard"), [&](int i) {
+      if (deadline_.passed()) return;
+      Candidate& c = candidates[i];
+      c.rank = IocClimb(Table(c.order).row(c.start + 1), m, c.plug);
+    });
+    std::sort(candidates.begin(), candidates.end(), RankBefore);
+
+    // Stage 3: climb on quadgrams, best first, until one reads as English.
+    return ClimbCandidates(candidates, kTextFraction, 2, "english");
+  }
+
+  // Hill-climbs the plugboard's way in on the index of coincidence of the
+  // letters leaving the rotors; returns that index (as the sum of h(h-1)).
+  double IocClimb(const std::uint8_t* rows, int m, Plug& a) const {
+    std::array<std::vector<int>, kLetters> where;
+    for (int k = 0; k < m; ++k) where[cipher_[k]].push_back(26 * k);
+    std::array<int, kLetters> hist{};
+    for (int k = 0; k < m; ++k) ++hist[rows[26 * k + a[cipher_[k]]]];
+    std::int64_t score = 0;
+    for (const int h : hist) score += h * (h - 1);
+    // Moving one letter from bin x to bin y changes the sum by 2(h_y - h_x + 1).
+    auto move = [&](std::uint8_t from, std::uint8_t to) -> std::int64_t {
+      const std::int64_t d = 2 * (static_cast<std::int64_t>(hist[to]) - hist[from] + 1);
+      --hist[from];
+      ++hist[to];
+      return d;
+    };
+    bool improved = true;
+    while (improved) {
+      improved = false;
+      for (int i = 0; i < kLetters; ++i) {
+        for (int j = i + 1; j < kLetters; ++j) {
+          std::int64_t delta = 0;
+          for (const int r : where[i]) delta += move(rows[r + a[i]], rows[r + a[j]]);
+          for (const int r : where[j]) delta += move(rows[r + a[j]], rows[r + a[i]]);
+          if (delta > 0) {
+            std::swap(a[i], a[j]);
+            score += delta;
+            improved = true;
+          } else {
+            for (const int r : where[i]) move(rows[r + a[j]], rows[r + a[i]]);
+            for (const int r : where[j]) move(rows[r + a[i]], rows[r + a[j]]);
+          }
+        }
+      }
+    }
+    return static_cast<double>(score);
+  }
+
+  const MachineLetters& cipher_;
+  const FindOptions& options_;
+  const English& english_;
+  std::vector<int> orders_;
+  Deadline deadline_;
+  int threads_ = 1;
+  std::mutex tablesMutex_;
+  std::array<std::unique_ptr<OrderTable>, 60> tables_;
+  std::uint64_t settingsTried_ = 0;
+  std::uint64_t lettersTried_ = 0;
+};
+
+}  // namespace
+
+std::array<int, kSlots> RotorOrder(int index) {
+  int i = 0;
+  for (int a = 0; a < kRotorTypes; ++a) {
+    for (int b = 0; b < kRotorTypes; ++b) {
+      for (int c = 0; c < kRotorTypes; ++c) {
+        if (a == b || a == c || b == c) continue;
+        if (i++ == index) return {a, b, c};
+      }
+    }
+  }
+  return {0, 1, 2};
+}
+
+Alphabet Settings::alphabet() const {
+  Alphabet a = InitialAlphabet();
+  for (int i = 0; i < kLetters; ++i) a[i] = static_cast<char>('A' + plug[i]);
+  return a;
+}
+
+std::string Settings::options() const {
+  std::string s = "-r ";
+  for (int i = 0; i < kSlots; ++i) {
+    if (i) s += ',';
+    s += RotorLabels[rotors[i]];
+  }
+  s += " -p ";
+  for (const int p : positions()) s += static_cast<char>('A' + p);
+  s += " -b ";
+  s += zerbin::Letters(alphabet());
+  return s;
+}
+
+MachineLetters Decipher(const Settings& settings, const MachineLetters& cipher) {
+  Machine machine;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    machine.setRotorType(slot, settings.rotors[slot]);
+    machine.setPosition(slot, settings.positions()[slot]);
+  }
+  machine.setAlphabet(settings.alphabet());
+  MachineLetters out;
+  out.reserve(cipher.size());
+  for (const auto c : cipher)
+    out.push_back(
+        static_cast<std::uint8_t>(machine.EncipherLetter(static_cast<char>('A' + c)) - 'A'));
+  return out;
+}
+
+FindResult Find(const MachineLetters& cipher, const FindOptions& options) {
+  Search search(cipher, options);
+  return search.Run();
+}
+
+}  // namespace zerbin::search

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// Finding the settings of a cipher text: rotors, start positions, plugboard.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/plugboard.h"
+#include "core/wiring.h"
+
+namespace zerbin::search {
+
+using MachineLetters = std::vector<std::uint8_t>;  // machine letters 0..25
+
+struct Settings {
+  std::array<int, kSlots> rotors{};  // rotor types, left to right
+  int start = 0;                     // odometer index of the start positions (before the first key)
+  std::array<std::uint8_t, kLetters> plug{};  // letter i enters the rotors as plug[i]
+
+  std::array<int, kSlots> positions() const { return {start / 676, start / 26 % 26, start % 26}; }
+  Alphabet alphabet() const;
+  // "-r II,I,V -p KQZ -b ABC...": the zerbin-cli options for these settings.
+  std::string options() const;
+};
+
+// The clear machine letters the settings give for a cipher text.
+MachineLetters Decipher(const Settings& settings, const MachineLetters& cipher);
+
+struct Progress {
+  std::string stage;
+  double fraction = 0;  // of the present stage
+};
+
+struct FindOptions {
+  MachineLetters crib;  // empty: cipher text only
+  int at = -1;          // the crib's first cipher letter; -1: anywhere
+  int threads = 1;
+  std::uint64_t seed = 1;
+  double timeLimit = 0;                           // seconds; 0 means none
+  std::function<void(const Progress&)> progress;  // called from the calling thread only
+  // Restrict the search, for tests: rotor orders as indices 0..59 (empty: all),
+  // and the range of start indices tried.
+  std::vector<int> orders;
+  int firstStart = 0;
+  int startCount = kPositions;
+};
+
+struct FindResult {
+  bool found = false;
+  Settings settings;
+  double scorePerQuadgram = 0;  // of the best decipherment seen
+  double threshold = 0;         // the score it had to reach
+  std::uint64_t settingsTried = 0;
+  std::uint64_t lettersTried = 0;
+  double seconds = 0;
+  std::string limit;  // why nothing was found, when found is false
+};
+
+FindResult Find(const MachineLetters& cipher, const FindOptions& options);
+
+// The 60 rotor orders: index -> three different rotor types.
+std::array<int, kSlots> RotorOrder(int index);
+
+}  // namespace zerbin::search

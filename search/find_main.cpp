@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: MIT
+// zerbin-find: recovers the rotors, start positions and plugboard of a
+// cipher text written by zerbin-cli or the window.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "core/machine.h"
+#include "core/message.h"
+#include "core/version.h"
+#include "search/cipher_text.h"
+#include "search/find.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zerbin-find [options] [FILE]\n"
+    "\n"
+    "Reads a cipher text (from FILE or standard input, grouped or not, as zerbin-cli\n"
+    "writes it) and searches for the rotors, start positions and plugboard that\n"
+    "produced it. On success prints the settings as zerbin-cli options and the\n"
+    "deciphered message, and exits 0; exits 3 when nothing convincing was found.\n"
+    "\n"
+    "options:\n"
+    "  -c, --crib TEXT          clear text known to be in the message (typed as in\n"
+    "                           the window: spaces, full stops, digits ... as codes)\n"
+    "  -a, --at N               the crib starts at cipher letter N (from 0; a folded\n"
+    "                           character counts as its three letters) [anywhere]\n"
+    "  -t, --threads N          threads to search with [every core]\n"
+    "  -s, --seed N             seed of the random restarts [1]\n"
+    "  -T, --time-limit SECS    give up after this many seconds [300]\n"
+    "  -q, --quiet              no progress bar\n"
+    "  -h, --help               print this help and exit\n"
+    "      --version            print the version and exit\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "zerbin-find: error: %s\n", message.c_str());
+  std::fputs("Try 'zerbin-find --help' for more information.\n", stderr);
+  return 2;
+}
+
+bool ParseNumber(const char* text, long long low, long long high, long long& value) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+class ProgressBar {
+ public:
+  explicit ProgressBar(bool on) : on_(on) {}
+  ~ProgressBar() { Clear(); }
+  void Clear() {
+    if (on_ && drawn_) std::fputs("\r\033[K", stderr);
+    drawn_ = false;
+  }
+  void Show(const zerbin::search::Progress& p) {
+    if (!on_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (p.stage != stage_) {
+      stage_ = p.stage;
+      stageBegin_ = now;
+    } else if (now - last_ < std::chrono::milliseconds(100)) {
+      return;
+    }
+    last_ = now;
+    const double spent = std::chrono::duration<double>(now - stageBegin_).count();
+    const int width = 30;
+    const int filled = static_cast<int>(p.fraction * width + 0.5);
+    std::string bar(static_cast<std::size_t>(filled), '#');
+    bar.resize(width, '.');
+    char left[32] = "";
+    if (p.fraction > 0.02)
+      std::snprintf(left, sizeof left, ", %.0f s left", spent / p.fraction * (1 - p.fraction));
+    std::fprintf(stderr, "\r\033[K%-10s [%s] %3.0f%%%s", stage_.c_str(), bar.c_str(),
+                 p.fraction * 100, left);
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+
+ private:
+  bool on_;
+  bool drawn_ = false;
+  std::string stage_;
+  std::chrono::steady_clock::time_point stageBegin_, last_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  enum { kVersion = 256 };
+  static const option kLong[] = {
+      {"crib", required_argument, nullptr, 'c'},
+      {"at", required_argument, nullptr, 'a'},
+      {"threads", required_argument, nullptr, 't'},
+      {"seed", required_argument, nullptr, 's'},
+      {"time-limit", required_argument, nullptr, 'T'},
+      {"quiet", no_argument, nullptr, 'q'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  zerbin::search::FindOptions options;
+  options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  options.timeLimit = 300;
+  std::string crib;
+  bool haveCrib = false;
+  long long at = -1;
+  bool quiet = false;
+  opterr = 0;
+  int opt;
+  while ((opt = getopt_long(argc, argv, ":c:a:t:s:T:qh", kLong, nullptr)) != -1) {
+    long long v = 0;
+    switch (opt) {
+      case 'c':
+        crib = optarg;
+        haveCrib = true;
+        break;
+      case 'a':
+        if (!ParseNumber(optarg, 0, 1LL << 40, at))
+          return Fail("--at takes a cipher letter number from 0, not '" + std::string(optarg) +
+                      "'");
+        break;
+      case 't':
+        if (!ParseNumber(optarg, 1, 1024, v))
+          return Fail("--threads takes a number from 1 to 1024, not '" + std::string(optarg) + "'");
+        options.threads = static_cast<int>(v);
+        break;
+      case 's':
+        if (!ParseNumber(optarg, 0, (1LL << 62), v))
+          return Fail("--seed takes a non-negative number, not '" + std::string(optarg) + "'");
+        options.seed = static_cast<std::uint64_t>(v);
+        break;
+      case 'T': {
+        char* end = nullptr;
+        const double secs = std::strtod(optarg, &end);
+        if (*optarg == '\0' || *end != '\0' || !(secs > 0) || secs > 1e7)
+          return Fail("--time-limit takes a positive number of seconds, not '" +
+                      std::string(optarg) + "'");
+        options.timeLimit = secs;
+        break;
+      }
+      case 'q':
+        quiet = true;
+        break;
+      case 'h':
+        std::fputs(kUsage, stdout);
+        return 0;
+      case kVersion:
+        std::printf("zerbin-find %s\n", zerbin::kVersionShort);
+        return 0;
+      case ':':
+        return Fail(std::string("option ") +
+                    (optopt ? std::string("-") + static_cast<char>(optopt)
+                            : std::string(argv[optind - 1])) +
+                    " needs a value");
+      default:
+        return Fail(std::string("unknown option ") +
+                    (optopt ? std::string("-") + static_cast<char>(optopt)
+                            : std::string(argv[optind - 1])));
+    }
+  }
+  if (argc - optind > 1) return Fail("at most one input file");
+  if (at >= 0 && !haveCrib) return Fail("--at needs --crib");
+
+  std::string input;
+  if (optind < argc) {
+    std::ifstream file(argv[optind], std::ios::binary);
+    if (!file)
+      return Fail(std::string("cannot read ") + argv[optind] + ": " + std::strerror(errno));
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    input = buffer.str();
+  } else {
+    std::ostringstream buffer;
+    buffer << std::cin.rdbuf();
+    input = buffer.str();
+  }
+
+  const auto cipher = zerbin::search::ReadCipherText(input);
+  if (cipher.letters.empty()) return Fail(cipher.error);
+  if (haveCrib) {
+    const auto expanded = zerbin::search::ExpandClear(crib);
+    if (expanded.bad) {
+      const auto byte = static_cast<unsigned char>(*expanded.bad);
+      return Fail(byte >= 32 && byte < 127
+                      ? "the crib holds '" + std::string(1, *expanded.bad) + "', which has no code"
+                      : "the crib holds the byte " + std::to_string(byte) + ", which has no code");
+    }
+    if (expanded.letters.empty()) return Fail("the crib is empty");
+    const long long n = static_cast<long long>(cipher.letters.size());
+    const long long length = static_cast<long long>(expanded.letters.size());
+    if (length > n)
+      return Fail("the crib (" + std::to_string(length) +
+                  " letters) is longer than the cipher text (" + std::to_string(n) + " letters)");
+    if (at >= 0 && at + length > n) {
+      return Fail("--at " + std::to_string(at) + ": the crib's " + std::to_string(length) +
+                  " letters run past the end of the cipher text (" + std::to_string(n) +
+                  " letters)");
+    }
+    options.crib = expanded.letters;
+    options.at = static_cast<int>(at);
+  }
+
+  ProgressBar bar(!quiet && ::isatty(STDERR_FILENO));
+  options.progress = [&bar](const zerbin::search::Progress& p) { bar.Show(p); };
+  const auto result = zerbin::search::Find(cipher.letters, options);
+  bar.Clear();
+  if (!result.found) {
+    bar.Clear();
+    std::fprintf(
+        stderr, "zerbin-find: nothing convincing found (%s; best %.2f per quadgram, needed %.2f)\n",
+        result.limit.c_str(), result.scorePerQuadgram, result.threshold);
+    return 3;
+  }
+
+  zerbin::Machine machine;
+  for (int slot = 0; slot < zerbin::kSlots; ++slot) {
+    machine.setRotorType(slot, result.settings.rotors[slot]);
+    machine.setPosition(slot, result.settings.positions()[slot]);
+  }
+  machine.setAlphabet(result.settings.alphabet());
+  zerbin::Message message(machine);
+  message.CipherAll(cipher.text);
+  std::string out = result.settings.options() + "\n" + message.cipherString() + "\n";
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "zerbin-find: error: cannot write standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
