@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages the build needs, when any is missing.
-# Usage: scripts/deps.sh [extra-package ...]
+# Installs the Debian packages a task needs, when any is missing.
+# Usage: scripts/deps.sh [--test] [--package] [extra-package ...]
+#   no option   what building and running the program needs
+#   --test      and what the tests and benchmarks need (GoogleTest, Google
+#               Benchmark, the desktop file and AppStream checkers)
+#   --package   and what building and checking the Debian package needs
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev qt6-base-dev
-          libgl-dev "$@")
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev)
+for arg in "$@"; do
+  case $arg in
+    --test) packages+=(googletest libgtest-dev libbenchmark-dev desktop-file-utils appstream man-db) ;;
+    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db) ;;
+    -*) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
+    *) packages+=("$arg") ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,8 +3,9 @@
 # Sets up, builds (warnings are errors) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZERBIN_WERROR=ON >/dev/null
+scripts/deps.sh --test
+# Tests and benchmarks on, whatever an earlier scripts/run.sh left in the cache.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZERBIN_WERROR=ON -DBUILD_TESTING=ON -DZERBIN_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd build
