@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Lett.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -135,10 +137,16 @@ void TLetters::CopyButtonClick() {
   alphabet_edit->copy();
 }
 
-// The pasted text shows in the box; if its first 26 characters are not the
-// capital letters A to Z in some order, the machine keeps its alphabet and
-// the box shows that alphabet again.
+// The pasted text shows in the box, all of it, while the machine takes its
+// first 26 characters; if those are not the capital letters A to Z in some
+// order, the machine keeps its alphabet and the box shows that alphabet again.
 void TLetters::PasteButtonClick() {
+  if (QGuiApplication::clipboard()->text().isEmpty()) {
+    showAlphabet();
+    notice_(this, windowTitle(),
+            tr("The clipboard holds no text.\nThe alphabet stays %1.").arg(alphabet_edit->text()));
+    return;
+  }
   alphabet_edit->setReadOnly(false);
   alphabet_edit->selectAll();
   alphabet_edit->paste();
@@ -152,8 +160,9 @@ void TLetters::PasteButtonClick() {
   }
   const zerbin::PlugboardParse parsed = zerbin::ParsePlugboard(bytes, /*foldLowerCase=*/false);
   if (parsed.alphabet) {
-    machine_.setAlphabet(*parsed.alphabet);
-    showAlphabet();
+    machine_.setAlphabet(*parsed.alphabet);  // the box shows the 26 letters now
+    alphabet_edit->setText(pasted);
+    alphabet_edit->setCursorPosition(0);
     return;
   }
   showAlphabet();

@@ -670,14 +670,20 @@ void HostileTest::plugboardPastes() {
 
   QVERIFY(zerbin::IsPermutation(program().machine().alphabet()));
   QCOMPARE(colours(), labelColours);
+  const QString shown = Child<QLineEdit>(&letters, "alphabet_edit")->text();
   if (taken.isEmpty()) {
     QCOMPARE(program_->notices.size(), 1);
     QVERIFY2(program_->notices[0].contains(alphabet), qPrintable(program_->notices[0]));
+    QCOMPARE(program_->notices[0].contains(QLatin1String("holds no text")),
+             clipboard != QLatin1String("text"));
+    QCOMPARE(shown, expected.alphabet);
   } else {
     QVERIFY2(program_->notices.isEmpty(), qPrintable(program_->notices.join('|')));
     expected.alphabet = taken;
+    // The box goes on showing the pasted text, as far as a line box holds it.
+    QVERIFY(shown.startsWith(taken));
+    QVERIFY(shown.size() > 26);
   }
-  QCOMPARE(Child<QLineEdit>(&letters, "alphabet_edit")->text(), expected.alphabet);
   COMPARE_SETTINGS(program(), expected);
 
   // The pending pick survives the paste and pairs with the next click.

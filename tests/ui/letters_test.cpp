@@ -188,13 +188,17 @@ void LettersTest::copyThenPasteKeepsTheAlphabet() {
   QCOMPARE(Lime(letters()), QStringLiteral("KP"));
 }
 
+// The box keeps showing all that was pasted until the alphabet changes again.
 void LettersTest::pasteTakesTheFirst26Letters() {
   const QString pasted = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM and more");
   QGuiApplication::clipboard()->setText(pasted);
   clickButton("PasteButton");
   QCOMPARE(InMachine(*program_), pasted.left(26));
-  QCOMPARE(Shown(letters()), pasted.left(26));
+  QCOMPARE(Shown(letters()), pasted);
   QVERIFY(program_->notices.isEmpty());
+  clickLetter(QLatin1Char('A'));  // swaps the first two elements
+  clickLetter(QLatin1Char('B'));
+  QCOMPARE(Shown(letters()), QStringLiteral("WQERTYUIOPASDFGHJKLZXCVBNM"));
 }
 
 void LettersTest::refusedPastes_data() {
