@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
+#include "core/fold_automaton.h"
 #include "core/punctuation.h"
 #include "core/wiring.h"
 
@@ -17,52 +19,20 @@ namespace zerbin::batch {
 
 namespace {
 
-constexpr int kFoldStates = 8;
 // An automaton entry below kFold is the next state; with kFold set, the group
 // is complete and the low bits are the folded character.
 constexpr std::uint8_t kFold = 0x80;
 
-struct Transition {
-  int state;
-  char letter;
-  std::uint8_t to;  // next state, or kFold | character
-};
-
-constexpr std::uint8_t FoldTo(char c) {
-  return static_cast<std::uint8_t>(kFold | c);
-}
-
-constexpr Transition kTransitions[] = {
-    {0, 'Q', 4},
-    {0, 'S', 1},  //
-    {1, 'P', 3},
-    {1, 'Q', 4},
-    {1, 'S', 1},
-    {1, 'T', 2},  //
-    {2, 'P', FoldTo('.')},
-    {2, 'S', 1},  //
-    {3, 'C', FoldTo(' ')},
-    {3, 'S', 1},  //
-    {4, 'P', 6},
-    {4, 'Q', 4},
-    {4, 'S', 5},
-    {4, 'Z', 7},  //
-    {5, 'L', FoldTo('?')},
-    {5, 'P', 3},
-    {5, 'Q', 4},
-    {5, 'S', 1},
-    {5, 'T', 2},  //
-    {6, 'F', FoldTo('\'')},
-    {6, 'Q', 4},  //
-    {7, 'Q', 4},
-};
-
 using FoldTable = std::array<std::array<std::uint8_t, kLetters>, kFoldStates>;
 
 constexpr FoldTable MakeFoldTable() {
-  FoldTable table{};  // every other letter leads to state 0
-  for (const auto& t : kTransitions) table[t.state][t.letter - 'A'] = t.to;
-  for (int d = 0; d < 10; ++d) table[7][d] = FoldTo(static_cast<char>('0' + d));
+  FoldTable table{};
+  for (int state = 0; state < kFoldStates; ++state) {
+    for (int y = 0; y < kLetters; ++y) {
+      const FoldStep step = FoldLetterLiteral(state, static_cast<char>('A' + y));
+      table[state][y] = static_cast<std::uint8_t>(step.folded ? kFold | step.folded : step.state);
+    }
+  }
   return table;
 }
 constexpr FoldTable kFoldTable = MakeFoldTable();
@@ -163,12 +133,63 @@ inline void FoldLetter(int& state, char*& out, const char* base, std::size_t bef
   unchanged = std::min(unchanged, length - 3);
 }
 
+// The wake-up scanner's letter sets, taken from the table. Bit y of
+// kWakeMask: the letter 'A'+y wakes the automaton at rest (Q S). Bit y of
+// kKeepMask: after a waking letter, 'A'+y keeps it awake or folds (P Q S T
+// Z); any other letter there puts it back at rest with nothing folded.
+constexpr std::uint32_t MakeWakeMask() {
+  std::uint32_t mask = 0;
+  for (int y = 0; y < kLetters; ++y) {
+    if (kFoldTable[0][y] != 0) mask |= 1u << y;
+  }
+  return mask;
+}
+constexpr std::uint32_t kWakeMask = MakeWakeMask();
+
+constexpr bool NoGroupOfOneLetter() {
+  for (int y = 0; y < kLetters; ++y) {
+    if (kFoldTable[0][y] & kFold) return false;
+  }
+  return true;
+}
+static_assert(NoGroupOfOneLetter());
+
+constexpr std::uint32_t MakeKeepMask() {
+  std::uint32_t mask = 0;
+  for (int w = 0; w < kLetters; ++w) {
+    const int awake = kFoldTable[0][w];
+    if (awake == 0) continue;
+    for (int y = 0; y < kLetters; ++y) {
+      if (kFoldTable[awake][y] != 0) mask |= 1u << y;
+    }
+  }
+  return mask;
+}
+constexpr std::uint32_t kKeepMask = MakeKeepMask();
+// The scanner's vector loop reuses the waking compares for keeping awake.
+static_assert((kWakeMask & ~kKeepMask) == 0);
+
+// The letters of a mask, in order, for the vector compares.
+template <std::uint32_t kMask>
+constexpr std::array<char, std::popcount(kMask)> LettersOf() {
+  std::array<char, std::popcount(kMask)> letters{};
+  std::size_t n = 0;
+  for (int y = 0; y < kLetters; ++y) {
+    if (kMask >> y & 1) letters[n++] = static_cast<char>('A' + y);
+  }
+  return letters;
+}
+
+constexpr bool InSet(std::uint32_t mask, char c) {
+  return IsCapital(c) && (mask >> (c - 'A') & 1);
+}
+
 // Where the automaton may leave its rest in a block of letters just out of
-// the machine: a Q or an S wakes it, and it stays awake past the next letter
-// only when that letter is one of P Q S T Z; otherwise it is back at rest
-// with nothing folded. A code letter (lower case here) is not seen by the
-// automaton, so it keeps it awake until the letter after it decides, and so
-// does the unknown letter after the block.
+// the machine: a letter of kWakeMask wakes it, and it stays awake past the
+// next letter only when that letter is one of kKeepMask; otherwise it is back
+// at rest with nothing folded. A code letter (lower case here) is not seen by
+// the automaton, so it keeps it awake until the letter after it decides, and
+// so does the unknown letter after the block.
 class WakeScanner {
  public:
   WakeScanner(const char* block, std::size_t n) : block_(block), n_(n) {}
@@ -201,20 +222,21 @@ class WakeScanner {
 #if defined(__SSE2__)
     for (; i + 16 <= len; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i q = _mm_cmpeq_epi8(v, _mm_set1_epi8('Q'));
-      const __m128i s = _mm_cmpeq_epi8(v, _mm_set1_epi8('S'));
-      const __m128i w = _mm_or_si128(q, s);
+      __m128i w = _mm_setzero_si128();
+      for (const char letter : kWakeLetters) {
+        w = _mm_or_si128(w, _mm_cmpeq_epi8(v, _mm_set1_epi8(letter)));
+      }
       __m128i k = _mm_or_si128(w, _mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)));
-      k = _mm_or_si128(k, _mm_cmpeq_epi8(v, _mm_set1_epi8('P')));
-      k = _mm_or_si128(k, _mm_cmpeq_epi8(v, _mm_set1_epi8('T')));
-      k = _mm_or_si128(k, _mm_cmpeq_epi8(v, _mm_set1_epi8('Z')));
+      for (const char letter : kKeepOnlyLetters) {
+        k = _mm_or_si128(k, _mm_cmpeq_epi8(v, _mm_set1_epi8(letter)));
+      }
       wakes |= static_cast<std::uint64_t>(_mm_movemask_epi8(w)) << i;
       keeps |= static_cast<std::uint64_t>(_mm_movemask_epi8(k)) << i;
     }
 #endif
     for (; i < len; ++i) {
       const char c = p[i];
-      wakes |= static_cast<std::uint64_t>(c == 'Q' || c == 'S') << i;
+      wakes |= static_cast<std::uint64_t>(InSet(kWakeMask, c)) << i;
       keeps |= static_cast<std::uint64_t>(KeepsAwake(c)) << i;
     }
     if (len < 64) keeps |= kAll << len;  // past the block: not known yet
@@ -223,8 +245,11 @@ class WakeScanner {
   }
 
   static bool KeepsAwake(char c) {
-    return c >= 'a' || c == 'P' || c == 'Q' || c == 'S' || c == 'T' || c == 'Z';
+    return c >= 'a' || InSet(kKeepMask, c);
   }
+
+  static constexpr auto kWakeLetters = LettersOf<kWakeMask>();
+  static constexpr auto kKeepOnlyLetters = LettersOf<kKeepMask & ~kWakeMask>();
 
   const char* block_;
   std::size_t n_;

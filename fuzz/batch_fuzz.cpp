@@ -8,9 +8,9 @@
 //    EncipherLetter from the same start, never equal the letter fed, and fed
 //    back through the machine from the same start give the text's machine
 //    letters (its letters and code letters) back;
-//  - the cipher string is those machine letters folded by the automaton
-//    written out here (a fold finding fewer than three characters is
-//    skipped), and the rotors end where that many key presses leave them;
+//  - the cipher string is those machine letters folded by FoldLetterLiteral
+//    (a fold finding fewer than three characters is skipped), and the rotors
+//    end where that many key presses leave them;
 //  - the streamed run (CipherAll in chunks, writing out and forgetting the
 //    settled part after each, as zerbin-cli does) gives the same bytes and
 //    fold state as the run in memory.
@@ -19,25 +19,12 @@
 #include <string>
 #include <utility>
 
+#include "core/fold_automaton.h"
 #include "core/message.h"
 #include "fuzz/fuzz_input.h"
 
 namespace zerbin::fuzz {
 namespace {
-
-// The automaton's transitions; a rule leading to something other than a
-// state digit folds the group into that character. Q Z then A..J folds to a digit.
-struct Rule {
-  int state;
-  char letter;
-  char to;  // '0'..'7' a state, anything else the folded character
-};
-constexpr Rule kRules[] = {
-    {0, 'Q', '4'}, {0, 'S', '1'},  {1, 'P', '3'}, {1, 'Q', '4'}, {1, 'S', '1'}, {1, 'T', '2'},
-    {2, 'P', '.'}, {2, 'S', '1'},  {3, 'C', ' '}, {3, 'S', '1'}, {4, 'P', '6'}, {4, 'Q', '4'},
-    {4, 'S', '5'}, {4, 'Z', '7'},  {5, 'L', '?'}, {5, 'P', '3'}, {5, 'Q', '4'}, {5, 'S', '1'},
-    {5, 'T', '2'}, {6, 'F', '\''}, {6, 'Q', '4'}, {7, 'Q', '4'},
-};
 
 struct ReferenceFold {
   std::string cipher;
@@ -46,27 +33,13 @@ struct ReferenceFold {
   void append(char y, bool fromLetter) {
     cipher.push_back(y);
     if (!fromLetter) return;
-    int next = 0;  // a letter without a rule leads to state 0
-    char folded = 0;
-    if (state == 7 && y >= 'A' && y <= 'J') folded = static_cast<char>('0' + (y - 'A'));
-    for (const Rule& r : kRules) {
-      if (r.state != state || r.letter != y) continue;
-      if (r.to >= '0' && r.to <= '7') {
-        next = r.to - '0';
-      } else {
-        folded = r.to;
-      }
-    }
-    if (!folded) {
-      state = next;
-      return;
-    }
-    state = 0;
-    if (cipher.size() >= 3) cipher.replace(cipher.size() - 3, 3, 1, folded);
+    const FoldStep step = FoldLetterLiteral(state, y);
+    state = step.state;
+    if (step.folded && cipher.size() >= 3) cipher.replace(cipher.size() - 3, 3, 1, step.folded);
   }
 };
 
-// One key press at a time, with the automaton above, and the reciprocity
+// One key press at a time, with the literal automaton, and the reciprocity
 // checks on every letter.
 struct Reference {
   Machine machine;

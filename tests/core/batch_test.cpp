@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "core/fold_automaton.h"
 #include "core/message.h"
 #include "letters_from.h"
 
@@ -19,52 +20,16 @@ void ValidRotors(Machine& m) {
   m.setRotorType(2, 0);  // III V I
 }
 
-// The batch run read step by step, with the automaton written out as a
-// switch: the reference the table-driven run is checked against.
+// The batch run read step by step, with the literal letter path and the
+// literal automaton: the reference the table-driven run is checked against.
 struct Reference {
   std::string cipher;
   int state = 0;
 
   void fold(char y) {
-    auto to = [this](int s) { state = s; };
-    auto foldTo = [this](char c) {
-      state = 0;
-      if (cipher.size() < 3) return;
-      cipher.replace(cipher.size() - 3, 3, 1, c);
-    };
-    switch (state) {
-      case 0:
-        y == 'Q' ? to(4) : y == 'S' ? to(1) : to(0);
-        break;
-      case 1:
-        y == 'P' ? to(3) : y == 'Q' ? to(4) : y == 'S' ? to(1) : y == 'T' ? to(2) : to(0);
-        break;
-      case 2:
-        y == 'P' ? foldTo('.') : y == 'S' ? to(1) : to(0);
-        break;
-      case 3:
-        y == 'C' ? foldTo(' ') : y == 'S' ? to(1) : to(0);
-        break;
-      case 4:
-        y == 'P' ? to(6) : y == 'Q' ? to(4) : y == 'S' ? to(5) : y == 'Z' ? to(7) : to(0);
-        break;
-      case 5:
-        y == 'L'   ? foldTo('?')
-        : y == 'P' ? to(3)
-        : y == 'Q' ? to(4)
-        : y == 'S' ? to(1)
-        : y == 'T' ? to(2)
-                   : to(0);
-        break;
-      case 6:
-        y == 'F' ? foldTo('\'') : y == 'Q' ? to(4) : to(0);
-        break;
-      case 7:
-        (y >= 'A' && y <= 'J') ? foldTo(static_cast<char>('0' + (y - 'A')))
-        : y == 'Q'             ? to(4)
-                               : to(0);
-        break;
-    }
+    const FoldStep step = FoldLetterLiteral(state, y);
+    state = step.state;
+    if (step.folded && cipher.size() >= 3) cipher.replace(cipher.size() - 3, 3, 1, step.folded);
   }
 
   void run(Machine& m, std::string_view text) {
