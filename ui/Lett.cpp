@@ -16,6 +16,7 @@
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/Palette.h"
 #include "ui/Pictures.h"
 
 using zerbin::ui::ClickLabel;
@@ -23,6 +24,7 @@ using zerbin::ui::ClickLabel;
 TLetters::TLetters(zerbin::Machine& machine, QWidget* parent)
     : QDialog(parent), machine_(machine), notice_(zerbin::ui::WarningBox()) {
   zerbin::ui::SetUpForm(this, "Letters", QStringLiteral("Letters"), this, {430, 178});
+  setPalette(zerbin::ui::BlackTextPalette(palette()));
 
   createLetterLabels();
   createControls();

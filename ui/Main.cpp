@@ -23,6 +23,7 @@
 #include "ui/Form.h"
 #include "ui/Info.h"
 #include "ui/Lett.h"
+#include "ui/Palette.h"
 #include "ui/Pictures.h"
 #include "ui/TextPane.h"
 
@@ -122,10 +123,7 @@ void TZerbin::createClientArea() {
   client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
   zerbin::ui::SetUpForm(this, "Zerbin", QStringLiteral("Zerbin!"), client, {592, 464});
-  QPalette ink = client->palette();
-  ink.setColor(QPalette::WindowText, Qt::black);
-  ink.setColor(QPalette::Text, Qt::black);
-  client->setPalette(ink);
+  client->setPalette(zerbin::ui::BlackTextPalette(client->palette()));
   setCentralWidget(client);
 
   StatusBar = Make<QStatusBar>(client, "StatusBar", {0, 444, 592, 20});
