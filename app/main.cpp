@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Zerbin: a three-rotor cipher machine on the desktop.
 #include <QApplication>
+#include <memory>
 
+#include "app/display.h"
 #include "core/version.h"
 #include "ui/Pictures.h"
 #include "ui/Startup.h"
 
 int main(int argc, char* argv[]) {
+  // Without a usable display Qt would abort with advice that does not fit;
+  // one line naming the display and status 1 say what is wrong.
+  auto guard = std::make_unique<zerbin::app::DisplayGuard>(zerbin::app::NoDisplayLine(argc, argv));
   QApplication app(argc, argv);
+  guard.reset();
   QApplication::setApplicationName(QStringLiteral("Zerbin"));
   QApplication::setApplicationVersion(QLatin1String(zerbin::kVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral("zerbin"));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QToolButton>
 #include <string>
 
@@ -388,8 +389,31 @@ bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
     reason = tooLarge;
     return false;
   }
+  const QString notText = tr("the file holds NUL bytes, so it is not text");
+  // A UTF-16 or UTF-32 text is full of zero bytes: its byte-order mark says
+  // how to read it. Every other file is UTF-8 if it can be, else Latin-1.
+  const auto marked = QStringConverter::encodingForData(data);
+  if (marked && *marked != QStringConverter::Utf8) {
+    QStringDecoder wide(*marked, QStringDecoder::Flag::Stateless);
+    const QString text = wide.decode(data);
+    // The decoder lets a cut-off last character or a code beyond Unicode
+    // through as other characters; a text that does not encode back to the
+    // same bytes was not in that encoding.
+    QStringEncoder back(*marked, QStringEncoder::Flag::WriteBom);
+    if (wide.hasError() || QByteArray(back.encode(text)) != data) {
+      reason = tr("the file starts with a %1 byte-order mark but is not %1 text")
+                   .arg(QLatin1String(QStringConverter::nameForEncoding(*marked)));
+      return false;
+    }
+    if (text.contains(QChar(0))) {
+      reason = notText;
+      return false;
+    }
+    ClearText->setPlainText(text);
+    return true;
+  }
   if (data.contains('\0')) {
-    reason = tr("the file holds NUL bytes, so it is not text");
+    reason = notText;
     return false;
   }
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

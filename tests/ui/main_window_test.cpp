@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -470,6 +472,19 @@ void MainWindowTest::openReadsTextIntoTheClearPane_data() {
   QTest::newRow("Latin-1 where not UTF-8")
       << QByteArray("caf\xe9 ol\xe9") << QStringLiteral("caf\u00e9 ol\u00e9");
   QTest::newRow("empty file") << QByteArray() << QString();
+
+  // With a byte-order mark, the mark says how to read the file.
+  const QString wide = QStringLiteral("Gr\u00fc\u00dfe \U0001F600\nok");
+  const auto encoded = [&](QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return QByteArray(encoder.encode(wide));
+  };
+  QTest::newRow("UTF-8 with a mark") << encoded(QStringConverter::Utf8) << wide;
+  QTest::newRow("UTF-16LE with a mark") << encoded(QStringConverter::Utf16LE) << wide;
+  QTest::newRow("UTF-16BE with a mark") << encoded(QStringConverter::Utf16BE) << wide;
+  QTest::newRow("UTF-32LE with a mark") << encoded(QStringConverter::Utf32LE) << wide;
+  QTest::newRow("UTF-32BE with a mark") << encoded(QStringConverter::Utf32BE) << wide;
+  QTest::newRow("UTF-16LE mark alone") << QByteArray("\xff\xfe") << QString();
 }
 
 void MainWindowTest::openReadsTextIntoTheClearPane() {
@@ -507,6 +522,18 @@ void MainWindowTest::openRefusesFiles_data() {
   QTest::newRow("missing file") << "missing.txt" << QByteArray() << qint64(-1) << "No such file";
   QTest::newRow("directory") << "folder" << QByteArray() << qint64(-2) << "directory";
   QTest::newRow("NUL byte") << "binary.dat" << QByteArray("AB\0CD", 5) << qint64(0) << "NUL";
+  QTest::newRow("UTF-16 mark, odd length") << "odd.txt"
+                                           << QByteArray(
+                                                  "\xff\xfe"
+                                                  "A\0B",
+                                                  5)
+                                           << qint64(0) << "UTF-16LE";
+  QTest::newRow("UTF-16 mark, NUL character")
+      << "nul16.txt" << QByteArray("\xfe\xff\0A\0\0", 6) << qint64(0) << "NUL";
+  QTest::newRow("UTF-32 mark, beyond Unicode")
+      << "big32.txt" << QByteArray("\0\0\xfe\xff\x7f\0\0\0", 8) << qint64(0) << "UTF-32BE";
+  QTest::newRow("NUL bytes, no mark")
+      << "nomark.txt" << QByteArray("A\0B\0", 4) << qint64(0) << "NUL";
   QTest::newRow("over 16 MiB") << "huge.txt" << QByteArray() << (TZerbin::kMaxOpenBytes + 1)
                                << "16 MiB";
 }
