@@ -3,29 +3,122 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+#include <limits>
 
 namespace zerbin::ui {
 
 namespace {
 
 constexpr int kMargin = 2;
+// The longest grapheme cluster the pane keeps whole; longer runs of
+// combining marks are cut, so no single cluster is measured at any length.
+constexpr qsizetype kLongestCluster = 1024;
 
+// What a key or a commit may insert.
 bool Printable(QChar c) {
   return c.unicode() >= 0x20 && c.unicode() != 0x7F;
 }
 
+// What has a glyph: control characters take the room of a space and show nothing.
+bool Drawn(QChar c) {
+  return Printable(c) && !(c.unicode() >= 0x80 && c.unicode() < 0xA0);
+}
+
 QString WithLineFeeds(QString text) {
+  if (!text.contains(QLatin1Char('\r'))) return text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
+
+// A character that never joins the one before it nor the one after it into
+// a grapheme cluster: a cluster boundary lies between any two of them,
+// whatever came earlier. Everything else is left to QTextBoundaryFinder.
+bool Simple(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x300) return u != u'\r';
+  // Hangul jamo combine into syllables; these three join neighbours although
+  // they are letters.
+  if ((u >= 0x1100 && u <= 0x11FF) || (u >= 0xA960 && u <= 0xA97F) || (u >= 0xD7B0 && u <= 0xD7FF))
+    return false;
+  if (u == 0x0D4E || u == 0x0E33 || u == 0x0EB3) return false;
+  switch (c.category()) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+    case QChar::Separator_Space:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Steps over the grapheme clusters of a text from a cluster boundary. Runs
+// of simple characters cost a comparison each; only around other characters
+// is a boundary finder run, over the stretch up to the next place where two
+// simple characters meet.
+class Clusters {
+ public:
+  Clusters(const QString& text, qsizetype from) : text_(text), at_(from) {}
+
+  // Goes on from another cluster boundary.
+  void skipTo(qsizetype boundary) {
+    if (boundary == at_) return;
+    at_ = boundary;
+    found_.clear();
+    ahead_ = 0;
+  }
+
+  // Moves to the end of the cluster that starts here and returns it.
+  qsizetype next() {
+    const qsizetype n = text_.size();
+    if (at_ >= n) return n;
+    if (ahead_ < found_.size()) return at_ = found_[ahead_++];
+    if (at_ + 1 == n || (Simple(text_[at_]) && Simple(text_[at_ + 1]))) return ++at_;
+    qsizetype end = at_ + 2;
+    while (end < n && end - at_ < kLongestCluster &&
+           !(Simple(text_[end - 1]) && Simple(text_[end])))
+      ++end;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                               QStringView(text_).mid(at_, end - at_));
+    found_.clear();
+    ahead_ = 0;
+    for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary())
+      found_.push_back(at_ + b);
+    if (found_.empty()) found_.push_back(end);
+    return at_ = found_[ahead_++];
+  }
+
+ private:
+  const QString& text_;
+  qsizetype at_;
+  std::vector<qsizetype> found_;
+  std::size_t ahead_ = 0;
+};
 
 }  // namespace
 
@@ -46,16 +139,14 @@ void TextPane::setReadOnly(bool readOnly) {
 }
 
 void TextPane::setPlainText(const QString& text) {
-  text_ = WithLineFeeds(text);
+  replace(0, text_.size(), WithLineFeeds(text));
   caret_ = anchor_ = text_.size();
-  relayout(0);
   ensureCaretVisible();
 }
 
 void TextPane::clear() {
-  text_.clear();
+  replace(0, text_.size(), QString());
   caret_ = anchor_ = 0;
-  relayout(0);
   ensureCaretVisible();
 }
 
@@ -63,11 +154,9 @@ void TextPane::replaceTail(qsizetype keep, const QString& tail) {
   keep = std::clamp<qsizetype>(keep, 0, text_.size());
   // A caret at the end follows the new text; a selection is kept where it can be.
   const bool follow = caret_ >= keep && !hasSelection();
-  text_.truncate(keep);
-  text_.append(tail);
-  caret_ = follow ? text_.size() : std::min(caret_, text_.size());
-  anchor_ = follow ? caret_ : std::min(anchor_, text_.size());
-  relayout(keep);
+  replace(keep, text_.size() - keep, tail);
+  caret_ = follow ? text_.size() : snapped(std::min(caret_, text_.size()), false);
+  anchor_ = follow ? caret_ : snapped(std::min(anchor_, text_.size()), false);
   ensureCaretVisible();
 }
 
@@ -75,20 +164,21 @@ void TextPane::insertText(const QString& text) {
   if (readOnly_) return;
   removeSelection();
   const qsizetype at = caret_;
-  text_.insert(at, text);
-  caret_ = anchor_ = at + text.size();
-  relayout(at);
+  replace(at, 0, text);
+  caret_ = anchor_ = snapped(at + text.size(), true);
   ensureCaretVisible();
 }
 
 void TextPane::setCursorPosition(qsizetype position, bool keepAnchor) {
   position = std::clamp<qsizetype>(position, 0, text_.size());
-  // Never between the two halves of a surrogate pair: step on the way it moves.
-  if (splitsPair(position)) position += position > caret_ ? 1 : -1;
-  caret_ = position;
-  if (!keepAnchor) anchor_ = caret_;
-  ensureCaretVisible();
-  viewport()->update();
+  moveTo({snapped(position, position > caret_), false}, keepAnchor);
+}
+
+// An edit can join what stood apart (a mark after a deleted letter joins the
+// one before): the caret keeps out of the middle of a cluster.
+qsizetype TextPane::snapped(qsizetype position, bool forward) const {
+  const qsizetype start = position < text_.size() ? previousBoundary(position + 1) : position;
+  return start != position && forward ? nextBoundary(start) : start;
 }
 
 QString TextPane::selectedText() const {
@@ -99,6 +189,7 @@ QString TextPane::selectedText() const {
 void TextPane::selectAll() {
   anchor_ = 0;
   caret_ = text_.size();
+  caretAtRowEnd_ = false;
   viewport()->update();
 }
 
@@ -119,79 +210,269 @@ void TextPane::paste() {
   if (!text.isEmpty()) insertText(text);
 }
 
-// Layout ---------------------------------------------------------------------
+// The one place the text changes.
+void TextPane::replace(qsizetype from, qsizetype removed, const QString& inserted) {
+  if (removed == 0 && inserted.isEmpty()) return;
+  if (from == 0 && removed == text_.size()) {
+    text_ = inserted;  // shares the new text's buffer rather than copying it
+  } else {
+    text_.replace(from, removed, inserted);
+  }
+  caretAtRowEnd_ = false;
+  goalX_ = -1;
+  relayout(from, removed, inserted.size());
+}
+
+// Measuring -------------------------------------------------------------------
 
 void TextPane::measureFont() {
-  const QFontMetrics metrics(font());
-  int widest = 1;
-  for (char16_t c = 0x20; c < 0x7F; ++c)
-    widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
-  cellWidth_ = widest;
-  rowHeight_ = std::max(1, metrics.lineSpacing());
-  ascent_ = metrics.ascent();
+  const QFontMetricsF metrics(font());
+  spaceAdvance_ = metrics.horizontalAdvance(QLatin1Char(' '));
+  for (char16_t c = 0; c < latinAdvance_.size(); ++c)
+    latinAdvance_[c] = Drawn(QChar(c)) ? metrics.horizontalAdvance(QChar(c)) : spaceAdvance_;
+  charAdvance_.clear();
+  clusterAdvance_.clear();
+  rawFont_ = QRawFont::fromFont(font());
+  glyphs_.clear();
+  rowHeight_ = std::max(1, QFontMetrics(font()).lineSpacing());
+  ascent_ = QFontMetrics(font()).ascent();
 }
 
-// Line starts at or before `from` stay valid after an edit at `from`; the
-// rest are found again, so typing at the end only looks at the new text.
-void TextPane::relayout(qsizetype from) {
-  from = std::clamp<qsizetype>(from, 0, text_.size());
-  lineStart_.erase(std::upper_bound(lineStart_.begin(), lineStart_.end(), from), lineStart_.end());
-  const std::size_t firstLine = lineStart_.size() - 1;
-  for (qsizetype i = text_.indexOf(QLatin1Char('\n'), from); i >= 0;
-       i = text_.indexOf(QLatin1Char('\n'), i + 1)) {
-    lineStart_.push_back(i + 1);
-  }
-  layoutRows(firstLine);
+// Control characters take the room of a space and show nothing; a lone half
+// of a surrogate pair shows as the replacement character.
+qreal TextPane::charAdvance(QChar c) const {
+  if (c.unicode() < latinAdvance_.size()) return latinAdvance_[c.unicode()];
+  auto found = charAdvance_.constFind(c.unicode());
+  if (found != charAdvance_.cend()) return *found;
+  const QFontMetricsF metrics(font());
+  const qreal advance = c.isSurrogate()
+                            ? metrics.horizontalAdvance(QChar(QChar::ReplacementCharacter))
+                        : Drawn(c) ? metrics.horizontalAdvance(c)
+                                   : spaceAdvance_;
+  charAdvance_.insert(c.unicode(), advance);
+  return advance;
 }
 
-void TextPane::layoutRows(std::size_t firstLine) {
-  const auto rowsIn = [this](std::size_t line) {
-    const qsizetype length = lineLength(line);
-    return length == 0 ? 1 : static_cast<int>((length + columns_ - 1) / columns_);
-  };
-  lineRow_.resize(lineStart_.size());
-  for (std::size_t line = std::max<std::size_t>(firstLine, 1); line < lineStart_.size(); ++line) {
-    lineRow_[line] = lineRow_[line - 1] + rowsIn(line - 1);
+// The glyph of a printable character in the pane's own font; 0 when the
+// font has none and a fallback font must draw it.
+quint32 TextPane::glyphOf(QChar c) const {
+  if (!Drawn(c) || c.isSurrogate()) return 0;
+  auto found = glyphs_.constFind(c.unicode());
+  if (found != glyphs_.cend()) return *found;
+  quint32 glyph = 0;
+  int count = 1;
+  if (!rawFont_.isValid() || !rawFont_.glyphIndexesForChars(&c, 1, &glyph, &count)) glyph = 0;
+  glyphs_.insert(c.unicode(), glyph);
+  return glyph;
+}
+
+qreal TextPane::advance(qsizetype from, qsizetype to) const {
+  if (to == from + 1) return charAdvance(text_[from]);
+  const QString cluster = text_.mid(from, to - from);
+  auto found = clusterAdvance_.constFind(cluster);
+  if (found != clusterAdvance_.cend()) return *found;
+  if (clusterAdvance_.size() > 4096) clusterAdvance_.clear();
+  const qreal advance = QFontMetricsF(font()).horizontalAdvance(cluster);
+  clusterAdvance_.insert(cluster, advance);
+  return advance;
+}
+
+bool TextPane::isBreakingSpace(qsizetype from, qsizetype to) const {
+  if (to != from + 1) return false;
+  const QChar c = text_[from];
+  if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) return true;
+  if (c.unicode() < 0x80) return false;
+  // No-break spaces keep their neighbours together.
+  return c.category() == QChar::Separator_Space && c.unicode() != 0xA0 && c.unicode() != 0x2007 &&
+         c.unicode() != 0x202F;
+}
+
+// Layout ----------------------------------------------------------------------
+
+qreal TextPane::rowWidth() const {
+  return std::max(1, viewport()->width() - 2 * kMargin);
+}
+
+bool TextPane::startsParagraph(std::size_t row) const {
+  const qsizetype start = rowStart_[row];
+  return start == 0 || text_[start - 1] == QLatin1Char('\n');
+}
+
+// Fills one row from `start`: clusters while they fit; a space that does not
+// fit hangs at the row's end; a word that does not fit moves to the next row,
+// or breaks where it stands when no space precedes it on the row. A row
+// always takes at least one cluster.
+TextPane::RowBreak TextPane::layRow(qsizetype start) const {
+  const qsizetype n = text_.size();
+  const QChar* const data = text_.constData();
+  const qreal width = rowWidth();
+  Clusters clusters(text_, start);
+  qreal x = 0;
+  qsizetype lastBreak = start;
+  for (qsizetype at = start; at < n;) {
+    const char16_t u = data[at].unicode();
+    if (u == u'\n') return {at + 1, true};
+    qsizetype end = at + 1;
+    qreal w;
+    bool space;
+    // Most text is a Latin-1 character with no mark after it: one cluster,
+    // measured from the table.
+    if (u < latinAdvance_.size() && u != u'\r' && (end == n || data[end].unicode() < 0x300)) {
+      w = latinAdvance_[u];
+      space = u == u' ' || u == u'\t';
+    } else {
+      clusters.skipTo(at);
+      end = clusters.next();
+      w = advance(at, end);
+      space = isBreakingSpace(at, end);
+    }
+    if (space) {
+      x += w;
+      if (x > width && end < n && data[end] != QLatin1Char('\n')) return {end, true};
+      lastBreak = end;
+    } else {
+      if (at > start && x + w > width) return {lastBreak > start ? lastBreak : at, true};
+      x += w;
+    }
+    at = end;
   }
-  lineRow_[0] = 0;
-  rows_ = lineRow_.back() + rowsIn(lineStart_.size() - 1);
+  return {n, false};
+}
+
+void TextPane::layAll() {
+  rowStart_.assign(1, 0);
+  layRows(0, std::numeric_limits<qsizetype>::max(), 0);
   updateScrollRange();
   viewport()->update();
 }
 
-std::size_t TextPane::lineOf(qsizetype position) const {
-  return std::upper_bound(lineStart_.begin(), lineStart_.end(), position) - lineStart_.begin() - 1;
+// After text [from, from + removed) became `inserted` characters. A row's
+// break depends on the text up to the first cluster two rows on, so the
+// rows from two before the edited one (within its paragraph) are laid out
+// again, until a row starts where an old one did past the edit: from there
+// on the old rows hold, moved by the change in length.
+void TextPane::relayout(qsizetype from, qsizetype removed, qsizetype inserted) {
+  std::size_t first = rowOf(from);
+  for (int i = 0; i < 2 && first > 0 && !startsParagraph(first); ++i) --first;
+  layRows(first, from + inserted, inserted - removed);
+  updateScrollRange();
+  viewport()->update();
 }
 
-qsizetype TextPane::lineLength(std::size_t line) const {
-  const qsizetype end = line + 1 < lineStart_.size() ? lineStart_[line + 1] - 1 : text_.size();
-  return end - lineStart_[line];
-}
-
-// A caret after the last character of a full row stands at that row's end.
-TextPane::Cell TextPane::cellOf(qsizetype position) const {
-  const std::size_t line = lineOf(position);
-  const qsizetype offset = position - lineStart_[line];
-  if (offset > 0 && offset == lineLength(line) && offset % columns_ == 0) {
-    return {lineRow_[line] + static_cast<int>(offset / columns_) - 1, columns_};
+void TextPane::layRows(std::size_t first, qsizetype stableFrom, qsizetype delta) {
+  // The old rows after `first`, in the old text's positions; new rows are
+  // laid straight onto the kept ones.
+  const auto keptEnd = rowStart_.begin() + static_cast<std::ptrdiff_t>(first) + 1;
+  const std::vector<qsizetype> old(keptEnd, rowStart_.end());
+  rowStart_.erase(keptEnd, rowStart_.end());
+  std::size_t next = 0;
+  for (qsizetype start = rowStart_.back();;) {
+    const RowBreak row = layRow(start);
+    if (!row.more) break;
+    start = row.next;
+    if (start >= stableFrom) {
+      while (next < old.size() && old[next] + delta < start) ++next;
+      if (next < old.size() && old[next] + delta == start) {
+        for (; next < old.size(); ++next) rowStart_.push_back(old[next] + delta);
+        break;
+      }
+    }
+    rowStart_.push_back(start);
   }
-  return {lineRow_[line] + static_cast<int>(offset / columns_),
-          static_cast<int>(offset % columns_)};
 }
 
-qsizetype TextPane::positionAt(int row, int column) const {
-  row = std::clamp(row, 0, rows_ - 1);
-  const std::size_t line =
-      std::upper_bound(lineRow_.begin(), lineRow_.end(), row) - lineRow_.begin() - 1;
-  const qsizetype offset =
-      qsizetype(row - lineRow_[line]) * columns_ + std::clamp(column, 0, columns_);
-  return lineStart_[line] + std::min(offset, lineLength(line));
+std::size_t TextPane::rowOf(qsizetype position) const {
+  return static_cast<std::size_t>(std::upper_bound(rowStart_.begin(), rowStart_.end(), position) -
+                                  rowStart_.begin() - 1);
+}
+
+// Where the row's characters end, its line break not counted.
+qsizetype TextPane::rowEnd(std::size_t row) const {
+  if (row + 1 == rowStart_.size()) return text_.size();
+  const qsizetype next = rowStart_[row + 1];
+  return text_[next - 1] == QLatin1Char('\n') ? next - 1 : next;
+}
+
+qsizetype TextPane::nextBoundary(qsizetype position) const {
+  if (position >= text_.size()) return text_.size();
+  Clusters clusters(text_, rowStart_[rowOf(position)]);
+  qsizetype end = clusters.next();
+  while (end <= position) end = clusters.next();
+  return end;
+}
+
+qsizetype TextPane::previousBoundary(qsizetype position) const {
+  if (position <= 0) return 0;
+  const qsizetype start = rowStart_[rowOf(position - 1)];
+  Clusters clusters(text_, start);
+  qsizetype boundary = start;
+  for (qsizetype end = clusters.next(); end < position; end = clusters.next()) boundary = end;
+  return boundary;
+}
+
+// A caret where a wrapped row ends shows at the end of that row when it got
+// there from that row (End, a click past its end), else at the next row's start.
+int TextPane::caretRow() const {
+  std::size_t row = rowOf(caret_);
+  if (caretAtRowEnd_ && row > 0 && rowStart_[row] == caret_ && !startsParagraph(row)) --row;
+  return static_cast<int>(row);
+}
+
+qreal TextPane::xOf(std::size_t row, qsizetype position) const {
+  qreal x = 0;
+  Clusters clusters(text_, rowStart_[row]);
+  for (qsizetype at = rowStart_[row]; at < position;) {
+    const qsizetype end = clusters.next();
+    x += advance(at, end);
+    at = end;
+  }
+  return x;
+}
+
+// The caret position on `row` nearest to `x`; past the row's end, before a
+// space the row hangs, or at the end of a row broken inside a word.
+TextPane::Spot TextPane::spotAt(int row, qreal x) const {
+  const auto r = static_cast<std::size_t>(std::clamp(row, 0, rowCount() - 1));
+  const qsizetype end = rowEnd(r);
+  Clusters clusters(text_, rowStart_[r]);
+  qreal left = 0;
+  qsizetype at = rowStart_[r];
+  qsizetype last = at;
+  while (at < end) {
+    const qsizetype next = clusters.next();
+    const qreal w = advance(at, next);
+    if (x < left + w / 2) return {at, false};
+    left += w;
+    last = at;
+    at = next;
+  }
+  const bool wrapped = r + 1 < rowStart_.size() && !startsParagraph(r + 1);
+  if (!wrapped) return {end, false};
+  if (isBreakingSpace(last, end)) return {last, false};
+  return {end, true};
 }
 
 qsizetype TextPane::positionAt(QPoint point) const {
   const int row = verticalScrollBar()->value() + (point.y() - kMargin) / rowHeight_;
-  const int column = (point.x() - kMargin + cellWidth_ / 2) / cellWidth_;
-  return positionAt(point.y() < kMargin ? row - 1 : row, column);
+  return spotAt(point.y() < kMargin ? row - 1 : row, point.x() - kMargin).position;
+}
+
+QRectF TextPane::characterRect(qsizetype position) const {
+  position = std::clamp<qsizetype>(position, 0, text_.size());
+  const qsizetype start = position < text_.size() ? previousBoundary(position + 1) : position;
+  const std::size_t row = rowOf(start);
+  const qreal width = start < text_.size() && text_[start] != QLatin1Char('\n')
+                          ? advance(start, nextBoundary(start))
+                          : 0;
+  const int y = kMargin + (static_cast<int>(row) - verticalScrollBar()->value()) * rowHeight_;
+  return {kMargin + xOf(row, start), qreal(y), width, qreal(rowHeight_)};
+}
+
+QRect TextPane::caretRect() const {
+  const int row = caretRow();
+  const int x = kMargin + qRound(xOf(static_cast<std::size_t>(row), caret_));
+  const int y = kMargin + (row - verticalScrollBar()->value()) * rowHeight_;
+  return {std::min(x, viewport()->width() - 1), y, 1, rowHeight_};
 }
 
 int TextPane::visibleRows() const {
@@ -200,13 +481,13 @@ int TextPane::visibleRows() const {
 
 void TextPane::updateScrollRange() {
   QScrollBar* bar = verticalScrollBar();
-  bar->setRange(0, std::max(0, rows_ - visibleRows()));
+  bar->setRange(0, std::max(0, rowCount() - visibleRows()));
   bar->setPageStep(visibleRows());
 }
 
 void TextPane::ensureCaretVisible() {
   QScrollBar* bar = verticalScrollBar();
-  const int row = cellOf(caret_).row;
+  const int row = caretRow();
   if (row < bar->value()) {
     bar->setValue(row);
   } else if (row >= bar->value() + visibleRows()) {
@@ -215,52 +496,69 @@ void TextPane::ensureCaretVisible() {
   viewport()->update();
 }
 
-// Painting -------------------------------------------------------------------
+// Painting ----------------------------------------------------------------------
 
+// Glyphs of the pane's own font are drawn in two runs (plain and selected)
+// at the positions the layout gave them; the few clusters it has no glyph
+// for are drawn one by one, so the font's fallbacks show them.
 void TextPane::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.setFont(font());
-  const QFontMetrics metrics(font());
   const QPalette& pal = palette();
+  const QColor colours[] = {pal.color(QPalette::Text), pal.color(QPalette::HighlightedText)};
+  std::array<QList<quint32>, 2> glyphs;
+  std::array<QList<QPointF>, 2> positions;
   const auto [selFrom, selTo] = std::minmax(caret_, anchor_);
   const int first = verticalScrollBar()->value();
-  const int last = std::min(rows_ - 1, first + visibleRows());
-  std::size_t line =
-      std::upper_bound(lineRow_.begin(), lineRow_.end(), first) - lineRow_.begin() - 1;
+  const int last = std::min(rowCount() - 1, first + visibleRows());
   for (int row = first; row <= last; ++row) {
-    while (line + 1 < lineRow_.size() && lineRow_[line + 1] <= row) ++line;
-    const qsizetype offset = qsizetype(row - lineRow_[line]) * columns_;
-    const qsizetype start = lineStart_[line] + offset;
-    const qsizetype count = std::min<qsizetype>(columns_, lineLength(line) - offset);
+    const auto r = static_cast<std::size_t>(row);
+    const qsizetype end = rowEnd(r);
     const int y = kMargin + (row - first) * rowHeight_;
-    for (qsizetype i = 0; i < count; ++i) {
-      const QChar c = text_.at(start + i);
-      const int x = kMargin + static_cast<int>(i) * cellWidth_;
-      const bool selected = start + i >= selFrom && start + i < selTo;
-      if (selected) painter.fillRect(x, y, cellWidth_, rowHeight_, pal.highlight());
-      if (!Printable(c)) continue;
-      painter.setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
-      const double left = x + (cellWidth_ - metrics.horizontalAdvance(c)) / 2.0;
-      painter.drawText(QPointF(left, y + ascent_), QString(c));
+    Clusters clusters(text_, rowStart_[r]);
+    qreal x = kMargin;
+    for (qsizetype at = rowStart_[r]; at < end;) {
+      const qsizetype next = clusters.next();
+      const qreal w = advance(at, next);
+      const bool selected = at >= selFrom && at < selTo;
+      if (selected) painter.fillRect(QRectF(x, y, w, rowHeight_), pal.highlight());
+      const QChar c = text_[at];
+      const quint32 glyph = next == at + 1 ? glyphOf(c) : 0;
+      if (glyph != 0) {
+        glyphs[selected] << glyph;
+        positions[selected] << QPointF(x, y + ascent_);
+      } else if (next > at + 1 || Drawn(c)) {
+        painter.setPen(colours[selected]);
+        painter.drawText(QPointF(x, y + ascent_), c.isSurrogate() && next == at + 1
+                                                      ? QString(QChar::ReplacementCharacter)
+                                                      : text_.mid(at, next - at));
+      }
+      x += w;
+      at = next;
     }
+    // A selected line break shows as a sliver, so a selected empty line shows.
+    if (end < text_.size() && end >= selFrom && end < selTo)
+      painter.fillRect(QRectF(x, y, spaceAdvance_ / 2, rowHeight_), pal.highlight());
+  }
+  for (int selected = 0; selected < 2; ++selected) {
+    if (glyphs[selected].isEmpty()) continue;
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(glyphs[selected]);
+    run.setPositions(positions[selected]);
+    painter.setPen(colours[selected]);
+    painter.drawGlyphRun(QPointF(), run);
   }
   if (!readOnly_ && hasFocus()) {
-    const Cell cell = cellOf(caret_);
-    if (cell.row >= first && cell.row <= last) {
-      const int x = kMargin + cell.column * cellWidth_;
-      const int y = kMargin + (cell.row - first) * rowHeight_;
-      painter.fillRect(x, y, 1, rowHeight_, pal.color(QPalette::Text));
-    }
+    const QRect caret = caretRect();
+    if (caret.intersects(viewport()->rect())) painter.fillRect(caret, pal.color(QPalette::Text));
   }
 }
 
 void TextPane::resizeEvent(QResizeEvent* event) {
+  const qreal before = rowWidth();
   QAbstractScrollArea::resizeEvent(event);
-  const int columns = std::max(1, (viewport()->width() - 2 * kMargin) / cellWidth_);
-  if (columns != columns_) {
-    columns_ = columns;
-    layoutRows(0);
-  }
+  if (rowWidth() != before) layAll();
   updateScrollRange();
 }
 
@@ -268,12 +566,11 @@ void TextPane::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     measureFont();
-    columns_ = std::max(1, (viewport()->width() - 2 * kMargin) / cellWidth_);
-    layoutRows(0);
+    layAll();
   }
 }
 
-// Keyboard -------------------------------------------------------------------
+// Keyboard ----------------------------------------------------------------------
 
 void TextPane::keyPressEvent(QKeyEvent* event) {
   if (event == QKeySequence::SelectAll) return selectAll();
@@ -287,7 +584,8 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
     if (hasSelection()) {
       removeSelection();
     } else if (caret_ < text_.size()) {
-      removeRange(caret_, stepForward(caret_));
+      replace(caret_, nextBoundary(caret_) - caret_, QString());
+      caret_ = anchor_ = snapped(caret_, false);
     }
     ensureCaretVisible();
     return;
@@ -315,12 +613,16 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
   applyKey(key);
 }
 
+// Backspace takes the whole cluster before the caret: a letter with its
+// combining marks, an emoji of two halves.
 void TextPane::applyKey(QChar key) {
   if (key == QLatin1Char('\b')) {
     if (hasSelection()) {
       removeSelection();
     } else if (caret_ > 0) {
-      removeRange(stepBack(caret_), caret_);
+      const qsizetype from = previousBoundary(caret_);
+      replace(from, caret_ - from, QString());
+      caret_ = anchor_ = snapped(from, false);
     }
     ensureCaretVisible();
   } else if (key == QLatin1Char('\r') || key == QLatin1Char('\n')) {
@@ -330,61 +632,77 @@ void TextPane::applyKey(QChar key) {
   }
 }
 
+void TextPane::moveTo(Spot spot, bool keepAnchor) {
+  caret_ = std::clamp<qsizetype>(spot.position, 0, text_.size());
+  caretAtRowEnd_ = spot.rowEnd;
+  goalX_ = -1;
+  if (!keepAnchor) anchor_ = caret_;
+  ensureCaretVisible();
+}
+
 bool TextPane::moveCaret(const QKeyEvent* event) {
   using K = QKeySequence;
-  const Cell cell = cellOf(caret_);
+  const int row = caretRow();
   const int page = visibleRows();
-  const struct {
+  struct Move {
     K::StandardKey move;
     K::StandardKey select;
-    qsizetype target;
-  } moves[] = {
-      {K::MoveToNextChar, K::SelectNextChar, stepForward(caret_)},
-      {K::MoveToPreviousChar, K::SelectPreviousChar, stepBack(caret_)},
-      {K::MoveToNextLine, K::SelectNextLine, positionAt(cell.row + 1, cell.column)},
-      {K::MoveToPreviousLine, K::SelectPreviousLine, positionAt(cell.row - 1, cell.column)},
-      {K::MoveToNextPage, K::SelectNextPage, positionAt(cell.row + page, cell.column)},
-      {K::MoveToPreviousPage, K::SelectPreviousPage, positionAt(cell.row - page, cell.column)},
-      {K::MoveToStartOfLine, K::SelectStartOfLine, positionAt(cell.row, 0)},
-      {K::MoveToEndOfLine, K::SelectEndOfLine, positionAt(cell.row, columns_)},
-      {K::MoveToStartOfDocument, K::SelectStartOfDocument, 0},
-      {K::MoveToEndOfDocument, K::SelectEndOfDocument, text_.size()},
+    int rows;  // rows up or down, keeping the caret's x; 0 for the others
   };
-  for (const auto& move : moves) {
+  static constexpr Move kMoves[] = {
+      {K::MoveToNextChar, K::SelectNextChar, 0},
+      {K::MoveToPreviousChar, K::SelectPreviousChar, 0},
+      {K::MoveToNextLine, K::SelectNextLine, 1},
+      {K::MoveToPreviousLine, K::SelectPreviousLine, -1},
+      {K::MoveToNextPage, K::SelectNextPage, 2},
+      {K::MoveToPreviousPage, K::SelectPreviousPage, -2},
+      {K::MoveToStartOfLine, K::SelectStartOfLine, 0},
+      {K::MoveToEndOfLine, K::SelectEndOfLine, 0},
+      {K::MoveToStartOfDocument, K::SelectStartOfDocument, 0},
+      {K::MoveToEndOfDocument, K::SelectEndOfDocument, 0},
+  };
+  for (const Move& move : kMoves) {
     const bool select = event->matches(move.select);
-    if (select || event->matches(move.move)) {
-      setCursorPosition(move.target, select);
+    if (!select && !event->matches(move.move)) continue;
+    if (move.rows != 0) {
+      if (goalX_ < 0) goalX_ = xOf(static_cast<std::size_t>(row), caret_);
+      const int rows = move.rows == 2 ? page : move.rows == -2 ? -page : move.rows;
+      const qreal goal = goalX_;
+      moveTo(spotAt(row + rows, goal), select);
+      goalX_ = goal;
       return true;
     }
+    goalX_ = -1;
+    switch (move.move) {
+      case K::MoveToNextChar:
+        moveTo({nextBoundary(caret_), false}, select);
+        break;
+      case K::MoveToPreviousChar:
+        moveTo({previousBoundary(caret_), false}, select);
+        break;
+      case K::MoveToStartOfLine:
+        moveTo({rowStart(row), false}, select);
+        break;
+      case K::MoveToEndOfLine:
+        moveTo(spotAt(row, std::numeric_limits<qreal>::max()), select);
+        break;
+      case K::MoveToStartOfDocument:
+        moveTo({0, false}, select);
+        break;
+      default:
+        moveTo({text_.size(), false}, select);
+        break;
+    }
+    return true;
   }
   return false;
-}
-
-// A character outside the Basic Multilingual Plane is two UTF-16 units;
-// the caret steps over it, and Backspace and Delete take it whole.
-bool TextPane::splitsPair(qsizetype position) const {
-  return position > 0 && position < text_.size() && text_[position - 1].isHighSurrogate() &&
-         text_[position].isLowSurrogate();
-}
-
-qsizetype TextPane::stepBack(qsizetype position) const {
-  return splitsPair(position - 1) ? position - 2 : position - 1;
-}
-
-qsizetype TextPane::stepForward(qsizetype position) const {
-  return splitsPair(position + 1) ? position + 2 : position + 1;
 }
 
 void TextPane::removeSelection() {
   if (!hasSelection()) return;
   const auto [from, to] = std::minmax(caret_, anchor_);
-  removeRange(from, to);
-}
-
-void TextPane::removeRange(qsizetype from, qsizetype to) {
-  text_.remove(from, to - from);
-  caret_ = anchor_ = from;
-  relayout(from);
+  replace(from, to - from, QString());
+  caret_ = anchor_ = snapped(from, false);
 }
 
 // Committed text goes through the key filter one character at a time, as
@@ -400,12 +718,8 @@ QVariant TextPane::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
     case Qt::ImEnabled:
       return !readOnly_;
-    case Qt::ImCursorRectangle: {
-      const Cell cell = cellOf(caret_);
-      const int y = kMargin + (cell.row - verticalScrollBar()->value()) * rowHeight_;
-      return QRect(kMargin + cell.column * cellWidth_, y, 1, rowHeight_)
-          .translated(viewport()->pos());
-    }
+    case Qt::ImCursorRectangle:
+      return caretRect().translated(viewport()->pos());
     case Qt::ImCursorPosition:
       return static_cast<int>(caret_);
     default:
@@ -413,17 +727,23 @@ QVariant TextPane::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
-// Mouse ----------------------------------------------------------------------
+// Mouse ------------------------------------------------------------------------
 
 void TextPane::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
   pressed_ = true;
-  setCursorPosition(positionAt(event->position().toPoint()),
-                    event->modifiers() & Qt::ShiftModifier);
+  const QPoint point = event->position().toPoint();
+  const int row = verticalScrollBar()->value() + (point.y() - kMargin) / rowHeight_;
+  goalX_ = -1;
+  moveTo(spotAt(point.y() < kMargin ? row - 1 : row, point.x() - kMargin),
+         event->modifiers() & Qt::ShiftModifier);
 }
 
 void TextPane::mouseMoveEvent(QMouseEvent* event) {
-  if (pressed_) setCursorPosition(positionAt(event->position().toPoint()), true);
+  if (!pressed_) return;
+  const QPoint point = event->position().toPoint();
+  const int row = verticalScrollBar()->value() + (point.y() - kMargin) / rowHeight_;
+  moveTo(spotAt(point.y() < kMargin ? row - 1 : row, point.x() - kMargin), true);
 }
 
 void TextPane::mouseReleaseEvent(QMouseEvent* event) {

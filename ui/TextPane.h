@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
-// A plain-text pane that lays its text out in cells of one width, wrapping
-// anywhere. Finding a row, painting the visible rows and editing at the end
-// of the text cost the same however long an unbroken line grows, where a
-// text document lays out a whole paragraph again after every key.
+// A plain-text pane that lays its text out as a text box does: glyphs at
+// their own advances, rows broken at the last space that fits (a word longer
+// than a row breaks anywhere), a grapheme cluster as one character on screen.
+// It keeps its rows between edits and lays out again only the rows an edit
+// can reach, so typing at the end of a long unbroken line (a cipher text is
+// one) costs the same however long the line grows, where a text document
+// lays out a whole paragraph again after every key.
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QHash>
+#include <QRawFont>
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -23,7 +29,6 @@ class TextPane : public QAbstractScrollArea {
   explicit TextPane(QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
-  QString toPlainText() const { return text_; }
   qsizetype length() const { return text_.size(); }
   void setPlainText(const QString& text);
   void clear();
@@ -37,12 +42,26 @@ class TextPane : public QAbstractScrollArea {
   void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
   qsizetype cursorPosition() const { return caret_; }
+  qsizetype anchorPosition() const { return anchor_; }
+  // A position inside a grapheme cluster moves to the cluster's edge.
   void setCursorPosition(qsizetype position, bool keepAnchor = false);
   bool hasSelection() const { return caret_ != anchor_; }
   QString selectedText() const;
 
-  int columns() const { return columns_; }
-  int rowCount() const { return rows_; }
+  // The rows as shown: each starts at a cluster boundary; a row that ends a
+  // paragraph holds its line break.
+  int rowCount() const { return static_cast<int>(rowStart_.size()); }
+  qsizetype rowStart(int row) const { return rowStart_[static_cast<std::size_t>(row)]; }
+  // The width rows are filled to, in pixels.
+  qreal rowWidth() const;
+
+  // The grapheme cluster boundaries next to a position.
+  qsizetype nextBoundary(qsizetype position) const;
+  qsizetype previousBoundary(qsizetype position) const;
+  // Where the character at `position` is drawn, in viewport coordinates.
+  QRectF characterRect(qsizetype position) const;
+  // The caret position nearest to a point of the viewport.
+  qsizetype positionAt(QPoint viewportPoint) const;
 
  public slots:
   void selectAll();
@@ -69,40 +88,56 @@ class TextPane : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  struct Cell {
-    int row;
-    int column;
+  struct RowBreak {
+    qsizetype next;  // where the following row starts
+    bool more;       // whether a row follows
+  };
+  struct Spot {
+    qsizetype position;
+    bool rowEnd;  // shown at the end of a wrapped row, not the start of the next
   };
 
   void measureFont();
-  void relayout(qsizetype from);
-  void layoutRows(std::size_t firstLine);
-  std::size_t lineOf(qsizetype position) const;
-  qsizetype lineLength(std::size_t line) const;
-  Cell cellOf(qsizetype position) const;
-  qsizetype positionAt(int row, int column) const;
-  qsizetype positionAt(QPoint viewportPoint) const;
+  qreal charAdvance(QChar c) const;
+  quint32 glyphOf(QChar c) const;
+  qreal advance(qsizetype from, qsizetype to) const;
+  bool isBreakingSpace(qsizetype from, qsizetype to) const;
+  bool startsParagraph(std::size_t row) const;
+  qsizetype snapped(qsizetype position, bool forward) const;
+  RowBreak layRow(qsizetype start) const;
+  void layAll();
+  void relayout(qsizetype from, qsizetype removed, qsizetype inserted);
+  void layRows(std::size_t first, qsizetype stableFrom, qsizetype delta);
+  void replace(qsizetype from, qsizetype removed, const QString& inserted);
+
+  std::size_t rowOf(qsizetype position) const;
+  qsizetype rowEnd(std::size_t row) const;
+  int caretRow() const;
+  qreal xOf(std::size_t row, qsizetype position) const;
+  Spot spotAt(int row, qreal x) const;
+  QRect caretRect() const;
   int visibleRows() const;
   void updateScrollRange();
   void ensureCaretVisible();
+  void moveTo(Spot spot, bool keepAnchor);
   void applyKey(QChar key);
   bool moveCaret(const QKeyEvent* event);
-  bool splitsPair(qsizetype position) const;
-  qsizetype stepBack(qsizetype position) const;
-  qsizetype stepForward(qsizetype position) const;
   void removeSelection();
-  void removeRange(qsizetype from, qsizetype to);
 
   QString text_;
-  std::vector<qsizetype> lineStart_{0};  // where each line begins; lines end at '\n'
-  std::vector<int> lineRow_{0};          // the first row of each line
-  int rows_ = 1;
-  int columns_ = 1;
-  int cellWidth_ = 8;
+  std::vector<qsizetype> rowStart_{0};
   int rowHeight_ = 14;
   int ascent_ = 11;
+  qreal spaceAdvance_ = 4;
+  std::array<qreal, 256> latinAdvance_{};
+  mutable QHash<char16_t, qreal> charAdvance_;
+  mutable QHash<QString, qreal> clusterAdvance_;
+  QRawFont rawFont_;
+  mutable QHash<char16_t, quint32> glyphs_;
   qsizetype caret_ = 0;
   qsizetype anchor_ = 0;
+  bool caretAtRowEnd_ = false;
+  qreal goalX_ = -1;  // kept while Up and Down move the caret
   bool readOnly_ = false;
   bool pressed_ = false;
   KeyFilter keyFilter_;

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -358,7 +359,8 @@ void HostileTest::backspaceAfterPastedCharacter_data() {
 }
 
 // Backspace through a real key press after a pasted last character; the
-// pane deletes that character whole.
+// pane deletes that character whole, with the x before it when it joins the
+// x on screen (a combining mark).
 void HostileTest::backspaceAfterPastedCharacter() {
   QFETCH(QString, last);
   QFETCH(int, undone);
@@ -371,7 +373,9 @@ void HostileTest::backspaceAfterPastedCharacter() {
   Settings expected(program());
 
   QTest::keyClick(clearPane(), Qt::Key_Backspace);
-  QCOMPARE(PaneText(&main(), "ClearText"), typed + QStringLiteral("x"));
+  QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, clear);
+  clusters.toEnd();
+  QCOMPARE(PaneText(&main(), "ClearText"), clear.left(clusters.toPreviousBoundary()));
   Reference reference;
   for (int i = 0; i < 6 - undone; ++i) reference.machine.StepRotors();
   expected.positions = reference.positions();

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The fixed-pitch pane: its incremental layout must agree with laying the
-// same text out from scratch, and its keys must edit as a text box does.
+// The text pane: its rows must be those of a text box (glyphs at their own
+// advances, breaks at the last space that fits, grapheme clusters whole),
+// its incremental layout must agree with laying the same text out from
+// scratch, and its keys and clicks must edit as a text box does.
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTextBoundaryFinder>
 #include <memory>
 
 #include "program_fixture.h"
@@ -14,13 +18,96 @@ using zerbin::ui::TextPane;
 
 namespace {
 
-// Rows of `text` at `columns` per row, counted the slow way.
-int RowsOf(const QString& text, int columns) {
-  int rows = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    rows += line.isEmpty() ? 1 : static_cast<int>((line.size() + columns - 1) / columns);
+std::vector<qsizetype> Clusters(const QString& text) {
+  std::vector<qsizetype> bounds{0};
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary())
+    bounds.push_back(b);
+  return bounds;
+}
+
+// The rows of `text` laid out the slow way: each paragraph split into
+// grapheme clusters at once, then filled greedily.
+std::vector<qsizetype> ReferenceRows(const QString& text, const QFont& font, qreal width) {
+  const QFontMetricsF metrics(font);
+  const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+  const auto advance = [&](const QString& cluster) -> qreal {
+    if (cluster.size() > 1) return metrics.horizontalAdvance(cluster);
+    const QChar c = cluster.front();
+    if (c.isSurrogate()) return metrics.horizontalAdvance(QChar(QChar::ReplacementCharacter));
+    const bool control = c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+    return control ? space : metrics.horizontalAdvance(c);
+  };
+  const auto isSpace = [](const QString& cluster) {
+    return cluster == QLatin1String(" ") || cluster == QLatin1String("\t") ||
+           (cluster.size() == 1 && cluster.front().category() == QChar::Separator_Space &&
+            cluster.front() != QChar(0xA0) && cluster.front() != QChar(0x2007) &&
+            cluster.front() != QChar(0x202F));
+  };
+  std::vector<qsizetype> rows{0};
+  qsizetype paragraphStart = 0;
+  const QStringList paragraphs = text.split(QLatin1Char('\n'));
+  for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+    const QString& paragraph = paragraphs[p];
+    const std::vector<qsizetype> bounds = Clusters(paragraph);
+    const std::size_t count = bounds.size() - 1;
+    std::size_t first = 0;
+    while (first < count) {
+      qreal x = 0;
+      std::size_t lastBreak = first;
+      std::size_t next = count;
+      for (std::size_t j = first; j < count; ++j) {
+        const QString cluster = paragraph.mid(bounds[j], bounds[j + 1] - bounds[j]);
+        const qreal w = advance(cluster);
+        if (isSpace(cluster)) {
+          x += w;
+          if (x > width && j + 1 < count) {
+            next = j + 1;
+            break;
+          }
+          lastBreak = j + 1;
+        } else if (j > first && x + w > width) {
+          next = lastBreak > first ? lastBreak : j;
+          break;
+        } else {
+          x += w;
+        }
+      }
+      if (next == count) break;
+      rows.push_back(paragraphStart + bounds[next]);
+      first = next;
+    }
+    paragraphStart += paragraph.size() + 1;
+    if (p + 1 < paragraphs.size()) rows.push_back(paragraphStart);
   }
   return rows;
+}
+
+std::vector<qsizetype> RowsOf(const TextPane& pane) {
+  std::vector<qsizetype> rows;
+  for (int row = 0; row < pane.rowCount(); ++row) rows.push_back(pane.rowStart(row));
+  return rows;
+}
+
+QStringList RowTexts(const TextPane& pane) {
+  QStringList rows;
+  for (int row = 0; row < pane.rowCount(); ++row) {
+    const qsizetype end = row + 1 < pane.rowCount() ? pane.rowStart(row + 1) : pane.length();
+    rows << pane.text().mid(pane.rowStart(row), end - pane.rowStart(row));
+  }
+  return rows;
+}
+
+qreal Advance(const TextPane& pane, const QString& text) {
+  qreal width = 0;
+  for (QChar c : text) width += QFontMetricsF(pane.font()).horizontalAdvance(c);
+  return width;
+}
+
+// Makes the pane's rows `width` pixels wide.
+void SetRowWidth(TextPane& pane, qreal width) {
+  for (int i = 0; i < 3 && pane.rowWidth() != std::ceil(width); ++i)
+    pane.resize(pane.width() + static_cast<int>(std::ceil(width) - pane.rowWidth()), pane.height());
 }
 
 }  // namespace
@@ -34,16 +121,17 @@ class TextPaneTest : public QObject {
     pane_->resize(163, 300);
     pane_->show();
     QVERIFY(QTest::qWaitForWindowExposed(pane_.get()));
-    columns_ = pane_->columns();
-    QVERIFY(columns_ > 3);
   }
   void cleanup() { pane_.reset(); }
 
-  void rowsWrapAnywhere_data();
-  void rowsWrapAnywhere();
+  void rowsBreakAsInATextBox_data();
+  void rowsBreakAsInATextBox();
+  void glyphsTakeTheirOwnAdvances();
   void incrementalLayoutMatchesFreshLayout();
   void replaceTailFollowsTheEnd();
   void arrowsMoveByRows();
+  void endStaysOnAWrappedRow();
+  void clustersAreOneCharacter();
   void editingKeys();
   void keyFilterSeesKeysBeforeTheyApply();
   void readOnlyPaneOnlySelectsAndCopies();
@@ -51,87 +139,143 @@ class TextPaneTest : public QObject {
 
  private:
   std::unique_ptr<TextPane> pane_;
-  int columns_ = 0;
 };
 
-void TextPaneTest::rowsWrapAnywhere_data() {
-  QTest::addColumn<int>("length");  // of an unbroken run of letters, in rows of `columns`
-  QTest::addColumn<QString>("suffix");
-  QTest::addColumn<int>("extraLetters");
-  QTest::addColumn<int>("rows");
-  QTest::newRow("empty") << 0 << "" << 0 << 1;
-  QTest::newRow("one full row") << 1 << "" << 0 << 1;
-  QTest::newRow("one letter over") << 1 << "" << 1 << 2;
-  QTest::newRow("a line break after a full row") << 1 << "\n" << 0 << 2;
-  QTest::newRow("two line breaks") << 0 << "\n\n" << 0 << 3;
-  QTest::newRow("long unbroken line") << 1000 << "" << 3 << 1001;
+void TextPaneTest::rowsBreakAsInATextBox_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("fits");  // the widest text a row holds
+  QTest::addColumn<QStringList>("rows");
+  QTest::newRow("empty") << ""
+                         << "MMMM" << QStringList{""};
+  QTest::newRow("at the last space that fits")
+      << "ATTACK AT DAWN."
+      << "ATTACK AT DA" << QStringList{"ATTACK AT ", "DAWN."};
+  QTest::newRow("a space hangs past the edge") << "ATTACK AT"
+                                               << "ATTACK" << QStringList{"ATTACK ", "AT"};
+  QTest::newRow("a long word breaks anywhere") << "KKKKKKKKKKK"
+                                               << "KKKK" << QStringList{"KKKK", "KKKK", "KKK"};
+  QTest::newRow("a long word moves down first") << "A KKKKKKKKK"
+                                                << "KKKK" << QStringList{"A ", "KKKK", "KKKK", "K"};
+  QTest::newRow("line breaks start rows") << "AB\n\nC D\n"
+                                          << "MMMM" << QStringList{"AB\n", "\n", "C D\n", ""};
+  QTest::newRow("a hanging space before a line break")
+      << "ATTACK \nAT"
+      << "ATTACK" << QStringList{"ATTACK \n", "AT"};
+  QTest::newRow("no break at a no-break space") << "AT\u00a0DAWN"
+                                                << "AT\u00a0DA" << QStringList{"AT\u00a0DA", "WN"};
+  QTest::newRow("combining marks stay with their letter")
+      << "e\u0301e\u0301e\u0301e\u0301e\u0301"
+      << "eee" << QStringList{"e\u0301e\u0301e\u0301", "e\u0301e\u0301"};
 }
 
-void TextPaneTest::rowsWrapAnywhere() {
-  QFETCH(int, length);
-  QFETCH(QString, suffix);
-  QFETCH(int, extraLetters);
-  QFETCH(int, rows);
-  const QString text = QString(length * columns_ + extraLetters, QLatin1Char('W')) + suffix;
+void TextPaneTest::rowsBreakAsInATextBox() {
+  QFETCH(QString, text);
+  QFETCH(QString, fits);
+  QFETCH(QStringList, rows);
+  SetRowWidth(*pane_, Advance(*pane_, fits));
+  QCOMPARE(pane_->rowWidth(), std::ceil(Advance(*pane_, fits)));
   pane_->setPlainText(text);
-  QCOMPARE(pane_->rowCount(), rows);
-  QCOMPARE(pane_->text(), text);
+  QCOMPARE(RowTexts(*pane_), rows);
+  QCOMPARE(RowsOf(*pane_), ReferenceRows(text, pane_->font(), pane_->rowWidth()));
 }
 
-// Random edits anywhere, with and without line breaks, keep the same rows
-// as the finished text laid out at once.
+// Narrow letters share a row that holds fewer wide ones.
+void TextPaneTest::glyphsTakeTheirOwnAdvances() {
+  const QFontMetricsF metrics(pane_->font());
+  if (metrics.horizontalAdvance(QLatin1Char('i')) >= metrics.horizontalAdvance(QLatin1Char('W')))
+    QSKIP("the pane's font has no narrow i");
+  pane_->setPlainText(QString(400, QLatin1Char('i')) + QLatin1Char('\n') +
+                      QString(400, QLatin1Char('W')));
+  const int narrow = static_cast<int>(pane_->rowStart(1) - pane_->rowStart(0));
+  const qsizetype wideStart = 401;
+  const int wideRow = [&] {
+    for (int row = 0; row < pane_->rowCount(); ++row)
+      if (pane_->rowStart(row) == wideStart) return row;
+    return -1;
+  }();
+  QVERIFY(wideRow > 0);
+  const int wide = static_cast<int>(pane_->rowStart(wideRow + 1) - wideStart);
+  QVERIFY2(narrow > wide, qPrintable(QStringLiteral("%1 i, %2 W a row").arg(narrow).arg(wide)));
+  QVERIFY(Advance(*pane_, QString(narrow, QLatin1Char('i'))) <= pane_->rowWidth());
+  QVERIFY(Advance(*pane_, QString(narrow + 1, QLatin1Char('i'))) > pane_->rowWidth());
+}
+
+// Random edits anywhere, with words, line breaks, clusters and marks that
+// join the character before them, keep the same rows as the finished text
+// laid out at once, and those of the slow reference.
 void TextPaneTest::incrementalLayoutMatchesFreshLayout() {
   QRandomGenerator random(20001);
   QString model;
-  const QString pieces[] = {"A", "BCD", "\n", "EF\nG", QString(3 * columns_, QLatin1Char('Q'))};
+  const QString pieces[] = {"A",
+                            "BCD",
+                            "\n",
+                            "EF\nG",
+                            "i",
+                            "W",
+                            " ",
+                            "AT DAWN ",
+                            "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ",
+                            "e\u0301",
+                            "\u0301",
+                            "\U0001F600",
+                            "\U0001F1EE\U0001F1F9",
+                            "\u00a0",
+                            "\t"};
+  constexpr int kPieces = sizeof(pieces) / sizeof(pieces[0]);
   TextPane fresh;
   fresh.resize(pane_->size());
   fresh.show();
-  QCOMPARE(fresh.columns(), columns_);
+  QCOMPARE(fresh.rowWidth(), pane_->rowWidth());
   for (int step = 0; step < 400; ++step) {
     const qsizetype at = random.bounded(static_cast<int>(model.size()) + 1);
+    const QString piece = pieces[random.bounded(kPieces)];
     switch (random.bounded(4)) {
-      case 0: {  // the message appends or takes back its tail
-        const QString tail = pieces[random.bounded(5)];
-        pane_->replaceTail(at, tail);
-        model = model.left(at) + tail;
+      case 0:  // the message appends or takes back its tail
+        pane_->replaceTail(at, piece);
+        model = model.left(at) + piece;
         break;
-      }
       case 1:  // typing at the caret
       case 2: {
-        const QString piece = pieces[random.bounded(5)];
         pane_->setCursorPosition(at);
+        const qsizetype caret = pane_->cursorPosition();
         pane_->insertText(piece);
-        model.insert(at, piece);
+        model.insert(caret, piece);
         break;
       }
-      default: {  // Backspace over a selection
-        const qsizetype to = std::min(model.size(), at + random.bounded(5));
+      default: {  // Backspace over a selection, or over the cluster before the caret
         pane_->setCursorPosition(at);
-        pane_->setCursorPosition(to, true);
+        const qsizetype from = pane_->cursorPosition();
+        pane_->setCursorPosition(std::min(model.size(), at + random.bounded(5)), true);
+        const qsizetype to = pane_->cursorPosition();
         QTest::keyClick(pane_.get(), Qt::Key_Backspace);
-        if (to > at) {
-          model.remove(at, to - at);
-        } else if (at > 0) {
-          model.remove(at - 1, 1);
+        if (to > from) {
+          model.remove(from, to - from);
+        } else if (from > 0) {
+          QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, model);
+          finder.setPosition(from);
+          const qsizetype before = finder.toPreviousBoundary();
+          model.remove(before, from - before);
         }
         break;
       }
     }
-    fresh.setPlainText(model);
     QCOMPARE(pane_->text(), model);
-    QCOMPARE(pane_->rowCount(), fresh.rowCount());
-    QCOMPARE(pane_->rowCount(), RowsOf(model, columns_));
+    const std::vector<qsizetype> bounds = Clusters(model);
+    QVERIFY(std::binary_search(bounds.begin(), bounds.end(), pane_->cursorPosition()));
+    fresh.setPlainText(model);
+    QCOMPARE(RowsOf(*pane_), RowsOf(fresh));
+    QCOMPARE(RowsOf(*pane_), ReferenceRows(model, pane_->font(), pane_->rowWidth()));
   }
 }
 
 void TextPaneTest::replaceTailFollowsTheEnd() {
   pane_->setReadOnly(true);
-  pane_->replaceTail(0, QString(40 * columns_, QLatin1Char('K')));
+  pane_->replaceTail(0, QString(4000, QLatin1Char('K')));
   QCOMPARE(pane_->cursorPosition(), pane_->length());
   QVERIFY(!pane_->hasSelection());
+  QVERIFY(pane_->rowCount() > 40);
   pane_->replaceTail(pane_->length() - 3, QStringLiteral("."));
-  QCOMPARE(pane_->length(), 40 * columns_ - 2);
+  QCOMPARE(pane_->length(), 3998);
   QVERIFY(pane_->text().endsWith(QLatin1String("KK.")));
   QCOMPARE(pane_->cursorPosition(), pane_->length());
 
@@ -143,23 +287,100 @@ void TextPaneTest::replaceTailFollowsTheEnd() {
 }
 
 void TextPaneTest::arrowsMoveByRows() {
-  pane_->setPlainText(QString(2 * columns_ + 2, QLatin1Char('M')) + QStringLiteral("\nxy"));
-  pane_->setCursorPosition(columns_ + 1);  // row 1, column 1
+  pane_->setPlainText(QString(400, QLatin1Char('M')));
+  const qsizetype perRow = pane_->rowStart(1);
+  pane_->setPlainText(QString(2 * perRow + 2, QLatin1Char('M')) + QStringLiteral("\nMx"));
+  QCOMPARE(pane_->rowCount(), 4);
+  pane_->setCursorPosition(perRow + 1);  // row 1, after its first letter
   QTest::keyClick(pane_.get(), Qt::Key_Up);
   QCOMPARE(pane_->cursorPosition(), 1);
   QTest::keyClick(pane_.get(), Qt::Key_Down);
   QTest::keyClick(pane_.get(), Qt::Key_Down);
-  QCOMPARE(pane_->cursorPosition(), 2 * columns_ + 1);
+  QCOMPARE(pane_->cursorPosition(), 2 * perRow + 1);
   QTest::keyClick(pane_.get(), Qt::Key_Down);  // the short line after the break
-  QCOMPARE(pane_->cursorPosition(), 2 * columns_ + 3 + 1);
+  QCOMPARE(pane_->cursorPosition(), 2 * perRow + 3 + 1);
   QTest::keyClick(pane_.get(), Qt::Key_Home);
-  QCOMPARE(pane_->cursorPosition(), 2 * columns_ + 3);
+  QCOMPARE(pane_->cursorPosition(), 2 * perRow + 3);
   QTest::keyClick(pane_.get(), Qt::Key_Up, Qt::ShiftModifier);
   QCOMPARE(pane_->selectedText(), QStringLiteral("MM\n"));
   QTest::keyClick(pane_.get(), Qt::Key_Home, Qt::ControlModifier);
   QCOMPARE(pane_->cursorPosition(), 0);
   QTest::keyClick(pane_.get(), Qt::Key_End, Qt::ControlModifier);
   QCOMPARE(pane_->cursorPosition(), pane_->length());
+  // Up and Down keep the column they started from across a shorter row.
+  pane_->setCursorPosition(perRow + 5);
+  QTest::keyClick(pane_.get(), Qt::Key_Down);
+  QTest::keyClick(pane_.get(), Qt::Key_Down);
+  QTest::keyClick(pane_.get(), Qt::Key_Up);
+  QTest::keyClick(pane_.get(), Qt::Key_Up);
+  QCOMPARE(pane_->cursorPosition(), perRow + 5);
+}
+
+// End on a row broken inside a word stops at that row's end, and typing
+// there appends to the row; on a row broken at a space it stops before the
+// hanging space.
+void TextPaneTest::endStaysOnAWrappedRow() {
+  SetRowWidth(*pane_, Advance(*pane_, "KKKK"));
+  pane_->setPlainText(QStringLiteral("KKKKKK"));
+  pane_->setCursorPosition(1);
+  QTest::keyClick(pane_.get(), Qt::Key_End);
+  QCOMPARE(pane_->cursorPosition(), 4);
+  QTest::keyClick(pane_.get(), Qt::Key_End);
+  QCOMPARE(pane_->cursorPosition(), 4);
+  QTest::keyClicks(pane_.get(), "X");
+  QCOMPARE(pane_->text(), QStringLiteral("KKKKXKK"));
+
+  pane_->setPlainText(QStringLiteral("AB CD"));
+  SetRowWidth(*pane_, Advance(*pane_, "AB C"));
+  pane_->setCursorPosition(0);
+  QTest::keyClick(pane_.get(), Qt::Key_End);
+  QCOMPARE(pane_->cursorPosition(), 2);
+}
+
+// A letter with its marks, an emoji of two halves, a flag of two regional
+// indicators: one step of the caret, one Backspace, one selection unit;
+// the key filter still sees one Backspace key.
+void TextPaneTest::clustersAreOneCharacter() {
+  const QString accented = QStringLiteral("e\u0301\u0327");
+  const QString emoji = QStringLiteral("\U0001F600");
+  const QString flag = QStringLiteral("\U0001F1EE\U0001F1F9");
+  const QString text = QStringLiteral("A") + flag + accented + emoji + QStringLiteral("B");
+  int backspaces = 0;
+  pane_->setKeyFilter([&](QChar key) {
+    if (key == QLatin1Char('\b')) ++backspaces;
+    return key;
+  });
+  pane_->setPlainText(text);
+  const qsizetype stops[] = {0, 1, 5, 8, 10, 11};
+  QCOMPARE(pane_->cursorPosition(), text.size());
+  pane_->setCursorPosition(0);
+  for (std::size_t i = 1; i < std::size(stops); ++i) {
+    QTest::keyClick(pane_.get(), Qt::Key_Right);
+    QCOMPARE(pane_->cursorPosition(), stops[i]);
+  }
+  for (std::size_t i = std::size(stops) - 1; i-- > 0;) {
+    QTest::keyClick(pane_.get(), Qt::Key_Left);
+    QCOMPARE(pane_->cursorPosition(), stops[i]);
+  }
+  pane_->setCursorPosition(9);  // inside the emoji, moving on: past it
+  QCOMPARE(pane_->cursorPosition(), 10);
+  pane_->setCursorPosition(6, true);  // inside the accented letter, moving back: before it
+  QCOMPARE(pane_->selectedText(), accented + emoji);
+  pane_->setCursorPosition(1);
+  QTest::keyClick(pane_.get(), Qt::Key_Right, Qt::ShiftModifier);
+  QCOMPARE(pane_->selectedText(), flag);
+
+  pane_->setCursorPosition(10);
+  QTest::keyClick(pane_.get(), Qt::Key_Backspace);
+  QCOMPARE(pane_->text(), QStringLiteral("A") + flag + accented + QStringLiteral("B"));
+  QTest::keyClick(pane_.get(), Qt::Key_Backspace);
+  QTest::keyClick(pane_.get(), Qt::Key_Backspace);
+  QCOMPARE(pane_->text(), QStringLiteral("AB"));
+  QCOMPARE(backspaces, 3);
+  pane_->setPlainText(accented + emoji);
+  pane_->setCursorPosition(0);
+  QTest::keyClick(pane_.get(), Qt::Key_Delete);
+  QCOMPARE(pane_->text(), emoji);
 }
 
 void TextPaneTest::editingKeys() {
@@ -230,16 +451,31 @@ void TextPaneTest::readOnlyPaneOnlySelectsAndCopies() {
 
 void TextPaneTest::mouse() {
   pane_->setReadOnly(true);
-  pane_->replaceTail(0, QString(3 * columns_, QLatin1Char('N')));
+  pane_->replaceTail(0, QStringLiteral("ATTACK AT DAWN ") + QString(300, QLatin1Char('N')));
   QSignalSpy clicks(pane_.get(), &TextPane::clicked);
   QWidget* viewport = pane_->viewport();
-  QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(1, 5));
-  QTest::mouseMove(viewport, QPoint(viewport->width() - 1, 5));
-  QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(viewport->width() - 1, 5));
-  QCOMPARE(pane_->selectedText().size(), columns_);
+  const int y = static_cast<int>(pane_->characterRect(0).center().y());
+  QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(1, y));
+  QTest::mouseMove(viewport, QPoint(viewport->width() - 1, y));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(viewport->width() - 1, y));
+  // Past the end of a row broken at a space: up to the hanging space.
+  QCOMPARE(pane_->selectedText(), pane_->text().left(pane_->rowStart(1) - 1));
   QCOMPARE(clicks.count(), 1);
-  QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(5, y));
   QCOMPARE(clicks.count(), 1);
+
+  // A click lands on the nearer edge of the letter under it.
+  const QRectF c = pane_->characterRect(2);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPointF(c.left() + 1, c.center().y()).toPoint());
+  QCOMPARE(pane_->cursorPosition(), 2);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPointF(c.right() - 1, c.center().y()).toPoint());
+  QCOMPARE(pane_->cursorPosition(), 3);
+  // A click on the second row, past its end.
+  const QRectF second = pane_->characterRect(pane_->rowStart(1));
+  QTest::mouseClick(viewport, Qt::LeftButton, {},
+                    QPoint(viewport->width() - 1, static_cast<int>(second.center().y())));
+  QCOMPARE(pane_->cursorPosition(), pane_->rowStart(2));
+  QCOMPARE(pane_->positionAt(QPoint(0, static_cast<int>(second.center().y()))), pane_->rowStart(1));
 }
 
 QTEST_MAIN(TextPaneTest)
