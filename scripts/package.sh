@@ -29,7 +29,7 @@ echo "== contents of $deb"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 echo "== lintian"
-lintian --fail-on error --info "$deb"
+lintian --fail-on error "$deb"
 
 if [ "$install" = 0 ]; then
   echo "package built and checked (not installed): $deb"
@@ -54,7 +54,7 @@ round=$(echo "Meet at 9." | zerbin-cli -r II,I,V -p KQZ | zerbin-cli -r II,I,V -
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 zerbin || status=$?
 [ "$status" -eq 124 ] || { echo "zerbin ended with status $status at start-up"; exit 1; }
-man -w zerbin zerbin-cli
+man -w zerbin zerbin-cli zerbin-find
 desktop-file-validate /usr/share/applications/zerbin.desktop
 appstreamcli validate --no-net /usr/share/metainfo/io.github.zerbin.Zerbin.metainfo.xml
 echo "package OK: $deb"

@@ -25,7 +25,7 @@ expect_file() { [ -f "$prefix/$1" ] || fail "$1 is not installed"; }
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }'; }
 
 programs=(zerbin-cli zerbin-find)
-pages=(zerbin-cli.1.gz)
+pages=(zerbin-cli.1.gz zerbin-find.1.gz)
 if [ "$with_ui" = 1 ]; then
   programs+=(zerbin)
   pages+=(zerbin.1.gz)
