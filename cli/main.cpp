@@ -1,57 +1,27 @@
 // SPDX-License-Identifier: MIT
 // zerbin-cli: the machine without the window, for scripts and pipes.
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/cipher_output.h"
 #include "cli/options.h"
+#include "cli/skipped.h"
+#include "cli/streams.h"
 #include "core/key_replay.h"
 #include "core/machine.h"
 #include "core/message.h"
+#include "core/punctuation.h"
 #include "core/version.h"
 
 namespace {
 
+using zerbin::cli::WriteAll;
+
 constexpr std::size_t kChunk = 1 << 18;  // input read per call; output leaves in blocks of ~this
-
-void Error(const std::string& message) {
-  std::fprintf(stderr, "zerbin-cli: error: %s\n", message.c_str());
-}
-
-// Writes everything or reports why not.
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Error(std::string(fd == STDERR_FILENO ? "cannot write standard error: "
-                                            : "cannot write standard output: ") +
-            std::strerror(errno));
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Reads up to buffer.size() bytes; -1 after reporting an error.
-ssize_t ReadSome(std::vector<char>& buffer) {
-  while (true) {
-    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
-    if (n >= 0) return n;
-    if (errno != EINTR) {
-      Error(std::string("cannot read standard input: ") + std::strerror(errno));
-      return -1;
-    }
-  }
-}
 
 std::string WiringLine(std::string_view name, const zerbin::Wiring& row) {
   std::string line(name);
@@ -70,66 +40,92 @@ int ShowWiring() {
   return WriteAll(STDOUT_FILENO, text) ? 0 : 1;
 }
 
-// The whole input as one run of the batch encipherment, streamed.
-bool RunBatch(zerbin::Message& message) {
-  std::vector<char> buffer(kChunk);
-  while (true) {
-    const ssize_t n = ReadSome(buffer);
-    if (n < 0) return false;
-    if (n == 0) break;
-    message.CipherAll({buffer.data(), static_cast<std::size_t>(n)});
-    const std::string_view settled = message.settledCipher();
-    if (!WriteAll(STDOUT_FILENO, settled)) return false;
-    message.forgetSettled(settled.size());
-  }
-  return WriteAll(STDOUT_FILENO, message.cipherString() + "\n");
+std::string VersionText() {
+  return std::string("zerbin-cli (Zerbin) ") + zerbin::kVersion +
+         "\n"
+         "Copyright (c) the Zerbin authors.\n"
+         "License: MIT <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-// The input typed into the clear pane, character by character.
-bool RunKeys(zerbin::Message& message) {
-  std::vector<char> buffer(kChunk);
-  zerbin::KeyReplay replay(message);
-  while (true) {
-    const ssize_t n = ReadSome(buffer);
-    if (n < 0) return false;
-    if (n == 0) break;
-    replay.type({buffer.data(), static_cast<std::size_t>(n)});
+// Drops every byte that is not a letter, in place; what is left.
+std::string_view LettersOnly(char* data, std::size_t size) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (zerbin::IsCapital(data[i]) || zerbin::IsLower(data[i])) data[kept++] = data[i];
   }
-  replay.finish();
-  // Written as it is: a copy with the newline would double the peak memory.
-  return WriteAll(STDOUT_FILENO, message.cipherString()) && WriteAll(STDOUT_FILENO, "\n");
+  return {data, kept};
 }
 
-// Reading a file that is also the output would read what was just written
-// and grow it until the disk is full.
-bool SameRegularFile(int a, int b) {
-  struct stat first, second;
-  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && S_ISREG(first.st_mode) &&
-         S_ISREG(second.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
+// The input through the machine, in one go (streamed) or as key presses.
+class Run {
+ public:
+  Run(const zerbin::cli::Options& options, zerbin::Message& message)
+      : options_(options),
+        message_(message),
+        replay_(message),
+        skipped_(options.keys),
+        output_(options.group) {}
+
+  bool feed(char* data, std::size_t size) {
+    std::string_view text(data, size);
+    if (options_.lettersOnly) {
+      text = LettersOnly(data, size);
+    } else if (!options_.quiet) {
+      skipped_.scan(text);
+    }
+    if (options_.keys) {
+      replay_.type(text);
+      return true;
+    }
+    message_.CipherAll(text);
+    const std::string_view settled = message_.settledCipher();
+    if (!output_.write(settled)) return false;
+    message_.forgetSettled(settled.size());
+    return true;
+  }
+
+  bool finish() {
+    if (options_.keys) replay_.finish();
+    skipped_.finish();
+    // Written as it stands: a copy would double the peak memory of -k.
+    return output_.write(message_.cipherString()) && output_.finish();
+  }
+
+  std::string note() const { return options_.quiet ? std::string() : skipped_.note(); }
+
+ private:
+  const zerbin::cli::Options& options_;
+  zerbin::Message& message_;
+  zerbin::KeyReplay replay_;
+  zerbin::cli::SkippedCharacters skipped_;
+  zerbin::cli::CipherOutput output_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed pipe shows up as a write error, reported like any other.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A reader that goes away ends the program quietly, as it ends any filter,
+  // whatever the signal's handling was when the program started.
+  std::signal(SIGPIPE, SIG_DFL);
 
   const auto parsed = zerbin::cli::ParseOptions(argc, argv);
   if (!parsed.options) {
-    Error(parsed.error);
-    std::fputs("Try 'zerbin-cli --help' for more information.\n", stderr);
+    zerbin::cli::Error(parsed.error);
+    WriteAll(STDERR_FILENO, "Try 'zerbin-cli --help' for more information.\n");
     return 2;
   }
   const auto& options = *parsed.options;
   if (options.help) return WriteAll(STDOUT_FILENO, zerbin::cli::kUsage) ? 0 : 1;
-  if (options.version)
-    return WriteAll(STDOUT_FILENO, std::string("zerbin-cli ") + zerbin::kVersionShort + "\n") ? 0
-                                                                                              : 1;
+  if (options.version) return WriteAll(STDOUT_FILENO, VersionText()) ? 0 : 1;
   if (options.showWiring) return ShowWiring();
 
-  if (SameRegularFile(STDIN_FILENO, STDOUT_FILENO)) {
-    Error("standard input is the same file as standard output; nothing written");
-    return 1;
+  zerbin::cli::Input input(options.files);
+  if (!input.check()) return 1;
+  if (!options.quiet && input.readsTerminal()) {
+    WriteAll(STDERR_FILENO,
+             "zerbin-cli: reading the terminal; end the text with Ctrl+D on a line of its own\n");
   }
 
   zerbin::Machine machine;
@@ -139,9 +135,19 @@ int main(int argc, char** argv) {
   }
   machine.setAlphabet(options.plugboard);
   zerbin::Message message(machine);
+  Run run(options, message);
 
-  if (!(options.keys ? RunKeys(message) : RunBatch(message))) return 1;
+  std::vector<char> buffer(kChunk);
+  while (true) {
+    const ssize_t n = input.read(buffer);
+    if (n < 0) return 1;
+    if (n == 0) break;
+    if (!run.feed(buffer.data(), static_cast<std::size_t>(n))) return 1;
+  }
+  if (!run.finish()) return 1;
 
+  // The note is advice: a stream that cannot take it changes nothing.
+  if (const std::string note = run.note(); !note.empty()) WriteAll(STDERR_FILENO, note);
   if (options.state) {
     std::string positions;
     for (const auto p : machine.state().position) positions += static_cast<char>('A' + p);

@@ -8,24 +8,57 @@
 namespace zerbin::cli {
 
 const char* const kUsage =
-    "usage: zerbin-cli [options] < input > output\n"
+    "Usage: zerbin-cli [OPTION]... [FILE]...\n"
+    "Encipher FILEs, read in order as one input, with a three-rotor cipher machine\n"
+    "and write the cipher text and a newline to standard output. The same settings\n"
+    "decipher. With no FILE, or when FILE is -, read standard input.\n"
     "\n"
-    "Enciphers (or, with the same settings, deciphers) standard input in one go and\n"
-    "writes the cipher text and a newline to standard output.\n"
+    "The input is enciphered in one go, as one press of CipherAll in the window:\n"
+    "lower case counts as capitals; space, full stop, question mark, apostrophe\n"
+    "and the digits travel as three-letter code groups and are folded back when\n"
+    "deciphering; other characters have no code and are skipped, and a note on\n"
+    "standard error says which.\n"
     "\n"
-    "options:\n"
-    "  -r, --rotors LIST        three different rotors, left to right [I,II,III]\n"
+    "Machine settings:\n"
+    "  -r, --rotors=LIST        three different rotors, left to right [I,II,III]\n"
     "                           (labels I, II, III, IV, V separated by commas)\n"
-    "  -p, --positions XYZ      start positions of the left, middle and right rotor [AAA]\n"
-    "  -b, --plugboard ALPHA    plugboard: 26 letters, a permutation of A to Z\n"
+    "  -p, --positions=XYZ      start positions of the three rotors, left to right\n"
+    "                           [AAA]\n"
+    "  -b, --plugboard=ALPHA    plugboard: 26 letters, a permutation of A to Z\n"
     "                           [ABCDEFGHIJKLMNOPQRSTUVWXYZ]\n"
+    "\n"
+    "Input and output:\n"
+    "  -l, --letters-only       ignore every byte that is not a letter, as when\n"
+    "                           deciphering a cipher text received in groups\n"
+    "  -g, --group=N            write the cipher text in groups of N letters, ten\n"
+    "                           groups a line; a folded character is written as the\n"
+    "                           three letters of its code group (a space as SPC, a\n"
+    "                           full stop as STP, ...), so that -l reads them back\n"
     "  -k, --keys               replay the input as key presses into the clear pane:\n"
     "                           UTF-8, one character one key, byte 8 is Backspace,\n"
     "                           other control characters except line breaks ignored\n"
-    "      --state              write the final positions and fold state to standard error\n"
+    "  -q, --quiet              no note about skipped characters, no hint when\n"
+    "                           reading from a terminal\n"
+    "      --state              write the final positions and fold state to standard\n"
+    "                           error\n"
     "      --show-wiring        print the rotor and reflector wiring and exit\n"
     "  -h, --help               print this help and exit\n"
-    "      --version            print the version and exit\n";
+    "      --version            print the version and exit\n"
+    "\n"
+    "Exchanging a message:\n"
+    "  zerbin-cli -g 5 -r II,I,V -p KQZ < letter.txt > cipher.txt\n"
+    "  zerbin-cli -l -r II,I,V -p KQZ < cipher.txt\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the input was enciphered and written\n"
+    "  1  a file or stream could not be read or written, or an input file is also\n"
+    "     the output\n"
+    "  2  bad options\n"
+    "A closed output pipe ends zerbin-cli quietly by the SIGPIPE signal, as it ends\n"
+    "cat.\n"
+    "\n"
+    "Report problems on the Zerbin issue tracker:\n"
+    "<https://github.com/zerbin/zerbin/issues>\n";
 
 std::string Quoted(std::string_view value) {
   constexpr std::size_t kMost = 40;  // bytes of the value shown
@@ -104,6 +137,23 @@ std::string ParseRotors(std::string_view text, std::array<int, kSlots>& rotors) 
   return {};
 }
 
+std::string ParseGroup(std::string_view text, int& group) {
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || value > kLongestGroup) {
+      value = -1;
+      break;
+    }
+    value = value * 10 + (c - '0');
+  }
+  if (text.empty() || value < 1 || value > kLongestGroup) {
+    return "--group takes a number of letters from 1 to " + std::to_string(kLongestGroup) +
+           ", not " + Quoted(text);
+  }
+  group = value;
+  return {};
+}
+
 std::string ParsePositions(std::string_view text, std::array<int, kSlots>& positions) {
   if (text.size() != kSlots) return "--positions takes three letters, e.g. KQZ";
   for (int i = 0; i < kSlots; ++i) {
@@ -123,6 +173,9 @@ ParseResult ParseOptions(int argc, char** argv) {
       {"positions", required_argument, nullptr, 'p'},
       {"plugboard", required_argument, nullptr, 'b'},
       {"keys", no_argument, nullptr, 'k'},
+      {"letters-only", no_argument, nullptr, 'l'},
+      {"group", required_argument, nullptr, 'g'},
+      {"quiet", no_argument, nullptr, 'q'},
       {"state", no_argument, nullptr, kState},
       {"show-wiring", no_argument, nullptr, kShowWiring},
       {"help", no_argument, nullptr, 'h'},
@@ -138,7 +191,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     return result;
   };
   int c;
-  while ((c = getopt_long(argc, argv, ":r:p:b:kh", kLong, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:p:b:klg:qh", kLong, nullptr)) != -1) {
     std::string error;
     switch (c) {
       case 'r':
@@ -163,6 +216,15 @@ ParseResult ParseOptions(int argc, char** argv) {
       }
       case 'k':
         options.keys = true;
+        break;
+      case 'l':
+        options.lettersOnly = true;
+        break;
+      case 'g':
+        error = ParseGroup(optarg, options.group);
+        break;
+      case 'q':
+        options.quiet = true;
         break;
       case kState:
         options.state = true;
@@ -208,10 +270,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     }
     if (!error.empty()) return fail(error);
   }
-  if (optind < argc) {
-    return fail("unexpected argument " + Quoted(argv[optind]) +
-                "; the input is read from standard input");
-  }
+  options.files.assign(argv + optind, argv + argc);
   result.options = options;
   return result;
 }

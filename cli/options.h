@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/plugboard.h"
 #include "core/wiring.h"
@@ -17,11 +18,19 @@ struct Options {
   std::array<int, kSlots> positions{0, 0, 0};  // AAA
   Alphabet plugboard = InitialAlphabet();
   bool keys = false;
+  bool lettersOnly = false;
+  int group = 0;  // letters per group of the output; 0: no groups
+  bool quiet = false;
   bool state = false;
   bool showWiring = false;
   bool help = false;
   bool version = false;
+  std::vector<std::string> files;  // read in order as one input; empty or "-": standard input
 };
+
+// Groups of the output on each line.
+inline constexpr int kGroupsPerLine = 10;
+inline constexpr int kLongestGroup = 999;
 
 struct ParseResult {
   std::optional<Options> options;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/message.h"
+#include "core/utf8_reader.h"
 
 namespace zerbin {
 
@@ -43,16 +44,9 @@ class KeyReplay {
   void clear() { clear_.clear(); }
 
  private:
-  void typeByte(unsigned char byte);
-  void flushPending();
-
   Message& message_;
   std::string clear_;
-  // A UTF-8 sequence begun and not yet complete: its first byte, how many
-  // bytes it has so far and how many that first byte announces.
-  unsigned char lead_ = 0;
-  int pendingLength_ = 0;
-  int pendingNeeds_ = 0;
+  Utf8Reader reader_;
 };
 
 }  // namespace zerbin

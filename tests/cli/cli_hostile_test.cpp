@@ -110,11 +110,11 @@ TEST_F(HostileCli, EveryByteValueInBothModes) {
   replay.type(input);
   replay.finish();
 
-  const Outcome b = run("", input);
+  const Outcome b = run("-q", input);
   ASSERT_TRUE(b.exited);
   EXPECT_EQ(b.status, 0) << b.err;
   EXPECT_EQ(b.out, batch.cipherString() + "\n");
-  const Outcome k = run("-k", input);
+  const Outcome k = run("-k -q", input);
   ASSERT_TRUE(k.exited);
   EXPECT_EQ(k.status, 0) << k.err;
   EXPECT_EQ(k.out, keys.cipherString() + "\n");
@@ -173,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"'--bogus\n\tx'", "unknown option '--bogus\\n\\tx'\n"},
         BadOption{"-r I,II,IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII",
                   "unknown rotor 'IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII'... in"},
-        BadOption{"-", "unexpected argument '-'"},
-        BadOption{"-- extra", "unexpected argument 'extra'"},
-        BadOption{"''", "unexpected argument ''"},
+        BadOption{"-g 0", "--group takes a number of letters from 1 to 999, not '0'"},
+        BadOption{"--group=x", "not 'x'"}, BadOption{"-g 1000", "not '1000'"},
+        BadOption{"-g ''", "not ''"}, BadOption{"-g 99999999999999999999", "from 1 to 999"},
         // an error wins over a request that would otherwise end the run early
         BadOption{"--help --bogus", "unknown option '--bogus'"},
         BadOption{"--show-wiring -r I,I,II", "rotor I is chosen twice"}),

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,8 @@
 
 #include "cli_runner.h"
 #include "core/message.h"
+#include "core/punctuation.h"
+#include "core/version.h"
 
 namespace {
 
@@ -76,7 +80,7 @@ class CliKeys : public Cli, public ::testing::WithParamInterface<KeyCase> {};
 // tests/ui/cli_agreement_test.cpp.
 TEST_P(CliKeys, ReplaysKeysAsTheClearPaneReceivesThem) {
   const KeyCase& c = GetParam();
-  const Outcome r = run("-k --state -r II,III,I", c.keys);
+  const Outcome r = run("-k -q --state -r II,III,I", c.keys);
   ASSERT_EQ(r.status, 0) << r.err;
   zerbin::Machine m;
   for (int s = 0; s < 3; ++s) m.setRotorType(s, (s + 1) % 3);
@@ -117,11 +121,21 @@ TEST_F(Cli, ShowWiringPrintsTheTables) {
 TEST_F(Cli, HelpAndVersion) {
   const Outcome help = run("--help", "");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--rotors"), std::string::npos);
-  EXPECT_NE(help.out.find("[I,II,III]"), std::string::npos);
+  EXPECT_EQ(help.out.rfind("Usage: zerbin-cli [OPTION]... [FILE]...\n", 0), 0u);
+  for (const char* part :
+       {"--rotors", "[I,II,III]", "--letters-only", "--group=N", "--quiet", "\nExit status:\n"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  const std::string last = "Report problems on the Zerbin issue tracker:\n";
+  EXPECT_NE(help.out.find(last), std::string::npos);
+  EXPECT_EQ(help.out.find('\n', help.out.find(last) + last.size()), help.out.size() - 1);
+
   const Outcome version = run("--version", "");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "zerbin-cli 1.6\n");
+  EXPECT_EQ(version.out.rfind(std::string("zerbin-cli (Zerbin) ") + zerbin::kVersion + "\n", 0),
+            0u);
+  EXPECT_NE(version.out.find("\nCopyright (c) the Zerbin authors.\n"), std::string::npos);
+  EXPECT_NE(version.out.find("\nLicense: MIT"), std::string::npos);
 }
 
 struct BadArgs {
@@ -145,23 +159,139 @@ TEST_P(CliErrors, ExitTwoWithOneLineAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CliErrors,
-    ::testing::Values(
-        BadArgs{"-r I,I,II", "rotor I is chosen twice"},
-        BadArgs{"-r I,II,VI", "unknown rotor 'VI'"}, BadArgs{"-r I,II", "exactly three rotors"},
-        BadArgs{"-r I,II,III,IV", "exactly three rotors"},
-        BadArgs{"-r i,ii,iii", "unknown rotor 'i'"}, BadArgs{"-r ''", "unknown rotor ''"},
-        BadArgs{"-p AB", "three letters"}, BadArgs{"-p ABCD", "three letters"},
-        BadArgs{"-p A1C", "three letters"}, BadArgs{"-b ABC", "26 letters"},
-        BadArgs{"-b ABCDEFGHIJKLMNOPQRSTUVWXYA", "letter A appears twice"},
-        BadArgs{"-b ABCDEFGHIJKLMNOPQRSTUVWXY.", "character 26"},
-        BadArgs{"--bogus", "unknown option '--bogus'"}, BadArgs{"-x", "unknown option '-x'"},
-        BadArgs{"--rotors", "needs a value"}, BadArgs{"extra", "unexpected argument 'extra'"}),
+    ::testing::Values(BadArgs{"-r I,I,II", "rotor I is chosen twice"},
+                      BadArgs{"-r I,II,VI", "unknown rotor 'VI'"},
+                      BadArgs{"-r I,II", "exactly three rotors"},
+                      BadArgs{"-r I,II,III,IV", "exactly three rotors"},
+                      BadArgs{"-r i,ii,iii", "unknown rotor 'i'"},
+                      BadArgs{"-r ''", "unknown rotor ''"}, BadArgs{"-p AB", "three letters"},
+                      BadArgs{"-p ABCD", "three letters"}, BadArgs{"-p A1C", "three letters"},
+                      BadArgs{"-b ABC", "26 letters"},
+                      BadArgs{"-b ABCDEFGHIJKLMNOPQRSTUVWXYA", "letter A appears twice"},
+                      BadArgs{"-b ABCDEFGHIJKLMNOPQRSTUVWXY.", "character 26"},
+                      BadArgs{"--bogus", "unknown option '--bogus'"},
+                      BadArgs{"-x", "unknown option '-x'"}, BadArgs{"--rotors", "needs a value"}),
     [](const auto& info) {
       std::string name = std::to_string(info.index) + "_";
       for (char ch : std::string(info.param.args))
         name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
+
+// The cipher line in groups of n letters, ten groups a line.
+std::string Grouped(const std::string& line, int n) {
+  std::string out;
+  int letters = 0;
+  for (const char c : line) {
+    if (c == '\n') break;
+    if (!zerbin::IsCapital(c)) ADD_FAILURE() << "a folded character; pick another input";
+    if (letters > 0 && letters % n == 0) out += letters % (10 * n) == 0 ? '\n' : ' ';
+    out += c;
+    ++letters;
+  }
+  return out + "\n";
+}
+
+struct InputCase {
+  const char* name;
+  const char* args;   // after -r II,I,V -p KQZ; {dir}/a holds "HELLO ", {dir}/b "WORLD"
+  std::string input;  // standard input
+  std::string clear;  // what the same run reads, as one text
+  int group;          // -g, 0 without
+  std::string err;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CliInput : public Cli, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(CliInput, OperandsAndOptions) {
+  const InputCase& c = GetParam();
+  std::ofstream(dir / "a") << "HELLO ";
+  std::ofstream(dir / "b") << "WORLD";
+  std::string args = c.args;
+  for (std::size_t at; (at = args.find("{dir}")) != std::string::npos;) {
+    args.replace(at, 5, dir.string());
+  }
+  const Outcome r = run("-r II,I,V -p KQZ " + args, c.input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string expected = CoreBatch(c.clear, {1, 0, 4}, "KQZ");
+  EXPECT_EQ(r.out, c.group ? Grouped(expected, c.group) : expected);
+  EXPECT_EQ(r.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CliInput,
+    ::testing::Values(
+        InputCase{"files_in_order", "{dir}/a {dir}/b", "", "HELLO WORLD", 0, ""},
+        InputCase{"dash_is_standard_input", "{dir}/a - {dir}/b", "BIG ", "HELLO BIG WORLD", 0, ""},
+        InputCase{"standard_input_read_once", "- {dir}/a -", "SAY ", "SAY HELLO ", 0, ""},
+        InputCase{"options_after_operands", "{dir}/b -g 5", "", "WORLD", 5, ""},
+        InputCase{"double_dash", "-- {dir}/a", "", "HELLO ", 0, ""},
+        InputCase{"letters_only", "-l", "he llo,\n12 W\xc3\xa9OR'LD.?\n", "HELLOWORLD", 0, ""},
+        InputCase{"groups_of_five", "-g 5", "ABCDEFGHIJKLMNOPQRSTUVW", "ABCDEFGHIJKLMNOPQRSTUVW", 5,
+                  ""},
+        InputCase{"ten_groups_a_line", "--group=2", std::string(45, 'E'), std::string(45, 'E'), 2,
+                  ""},
+        InputCase{"groups_of_nothing", "-g 5", "", "", 5, ""},
+        InputCase{"note_on_skipped", "", "Hi, there; ok! caf\xc3\xa9\n",
+                  "Hi, there; ok! caf\xc3\xa9\n", 0,
+                  "zerbin-cli: note: 4 characters have no code and were skipped: , ; ! \xc3\xa9\n"},
+        InputCase{"note_counts_every_one", "", "A,B,C;D,\r\n", "A,B,C;D,\r\n", 0,
+                  "zerbin-cli: note: 4 characters have no code and were skipped: , ;\n"},
+        InputCase{"note_escapes_controls", "", "A\tB", "A\tB", 0,
+                  "zerbin-cli: note: 1 character has no code and was skipped: \\t\n"},
+        InputCase{"note_invalid_byte_as_latin1", "", "caf\xe9\x01", "caf\xe9\x01", 0,
+                  "zerbin-cli: note: 2 characters have no code and were skipped: \xc3\xa9 \\x01\n"},
+        InputCase{"quiet", "-q", "Hi, there", "Hi, there", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The usual exchange: the sender writes groups, the receiver reads letters.
+TEST_F(Cli, RoundTripThroughGroups) {
+  const std::string letter =
+      "Dear Anna,\n"
+      "the meeting is on Tuesday at 10. Bring John's notes; don't forget the key!\n"
+      "Regards, Zo\xc3\xab\n";
+  std::ofstream(dir / "letter.txt") << letter;
+  const std::string cli = ZERBIN_CLI_PATH;
+  const std::string command = cli + " -g 5 -r II,I,V -p KQZ < " + (dir / "letter.txt").string() +
+                              " 2> " + (dir / "err").string() + " | " + cli +
+                              " -l -r II,I,V -p KQZ > " + (dir / "out").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(dir / "out"),
+            "DEAR ANNATHE MEETING IS ON TUESDAY AT 10. BRING JOHN'S NOTES DON'T FORGET THE KEY"
+            "REGARDS ZO\n");
+  EXPECT_EQ(ReadFile(dir / "err"),
+            "zerbin-cli: note: 5 characters have no code and were skipped: , ; ! \xc3\xab\n");
+}
+
+// About one cipher letter in a thousand ends a code group and is folded into
+// its character; in groups it goes out as its three letters and comes back.
+TEST_F(Cli, FoldedCharactersSurviveGroups) {
+  // Words without Q and S, so that no code group turns up in the clear text
+  // by chance; spaces and full stops are code groups on purpose.
+  const std::string alphabet = "ABCDEFGHIJKLMNOPRTUVWXY ABCDEFGHIJKLMNOPRTUVWXY. ";
+  std::string clear;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 6000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    clear += alphabet[(seed >> 16) % alphabet.size()];
+  }
+  const std::string plain = CoreBatch(clear, {1, 0, 4}, "KQZ");
+  ASSERT_NE(plain.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"), std::string::npos)
+      << "no folded character in this cipher text; pick another seed";
+
+  const Outcome sent = run("-g 5 -r II,I,V -p KQZ", clear);
+  ASSERT_EQ(sent.status, 0);
+  EXPECT_EQ(sent.out.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ \n"), std::string::npos);
+  const Outcome received = run("-l -r II,I,V -p KQZ", sent.out);
+  ASSERT_EQ(received.status, 0);
+  EXPECT_TRUE(received.out == clear + "\n");
+  // Read without -l, the plain cipher text deciphers the same way.
+  EXPECT_TRUE(run("-r II,I,V -p KQZ", plain).out == clear + "\n");
+}
 
 struct ExitCase {
   const char* name;
@@ -191,36 +321,49 @@ class CliExitStatus : public Cli, public ::testing::WithParamInterface<ExitCase>
 TEST_P(CliExitStatus, StatusAndMessage) {
   const ExitCase& c = GetParam();
   const std::string input = "HELLO WORLD\n";
-  const Outcome r = run(c.args, input, place(c.in), place(c.out), place(c.err));
+  std::ofstream(dir / "a") << "HELLO";
+  std::filesystem::create_directory(dir / "folder");
+  const Outcome r = run(place(c.args), input, place(c.in), place(c.out), place(c.err));
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, c.status) << r.err;
-  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(place(c.message)), std::string::npos) << r.err;
+  // Every failure with a message is found before anything is written.
+  if (*c.message) {
+    EXPECT_EQ(r.out, "");
+  }
   EXPECT_EQ(ReadFile(dir / "in"), input);  // never written to, even when it is the output
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, CliExitStatus,
-    ::testing::Values(ExitCase{"done", "", "", "", "", 0, ""},
-                      ExitCase{"devices_are_not_one_file", "", "< /dev/null", "> /dev/null", "", 0,
-                               ""},
-                      ExitCase{"same_file_appended", "", "", ">> {dir}/in", "", 1,
-                               "standard input is the same file as standard output"},
-                      ExitCase{"same_file_keys", "-k", "", ">> {dir}/in", "", 1, "same file"},
-                      ExitCase{"same_file_read_write", "", "", "1<> {dir}/in", "", 1, "same file"},
-                      ExitCase{"state_to_full_device", "--state", "", "", "2> /dev/full", 1, ""},
-                      ExitCase{"state_to_closed_stream", "-k --state", "", "", "2>&-", 1, ""},
-                      ExitCase{"closed_error_stream_without_state", "", "", "", "2>&-", 0, ""},
-                      ExitCase{"output_to_full_device", "", "", "> /dev/full", "", 1,
-                               "cannot write standard output"},
-                      ExitCase{"bad_usage", "-r I", "", "", "", 2, "exactly three rotors"}),
+    ::testing::Values(
+        ExitCase{"done", "", "", "", "", 0, ""},
+        ExitCase{"devices_are_not_one_file", "", "< /dev/null", "> /dev/null", "", 0, ""},
+        ExitCase{"same_file_appended", "", "", ">> {dir}/in", "", 1,
+                 "standard input is the same file as standard output"},
+        ExitCase{"same_file_keys", "-k", "", ">> {dir}/in", "", 1, "same file"},
+        ExitCase{"same_file_read_write", "", "", "1<> {dir}/in", "", 1, "same file"},
+        ExitCase{"state_to_full_device", "--state", "", "", "2> /dev/full", 1, ""},
+        ExitCase{"state_to_closed_stream", "-k --state", "", "", "2>&-", 1, ""},
+        ExitCase{"closed_error_stream_without_state", "", "", "", "2>&-", 0, ""},
+        ExitCase{"output_to_full_device", "", "", "> /dev/full", "", 1,
+                 "cannot write standard output"},
+        ExitCase{"bad_usage", "-r I", "", "", "", 2, "exactly three rotors"},
+        ExitCase{"file_operand_is_the_output", "{dir}/a", "", ">> {dir}/a", "", 1,
+                 "'{dir}/a' is the same file as standard output"},
+        ExitCase{"missing_file", "{dir}/a {dir}/missing", "", "", "", 1,
+                 "cannot open '{dir}/missing': No such file or directory"},
+        ExitCase{"empty_file_name", "''", "", "", "", 1, "cannot open '': "},
+        ExitCase{"folder", "{dir}/folder", "", "", "", 1, "cannot read '{dir}/folder': "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Cli, WriteErrorsExitOneWithAMessage) {
+TEST_F(Cli, WriteErrorsExitOneButAClosedPipeEndsQuietly) {
   const Outcome full = run("", std::string(1 << 20, 'A'), "", "> /dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
 
-  // A reader that goes away: the rest of the output has nowhere to go.
+  // A reader that goes away ends the program by SIGPIPE without a word, as
+  // it ends cat: the shell sees 128 + 13.
   {
     std::ofstream in(dir / "big", std::ios::binary);
     in << std::string(8 << 20, 'A');
@@ -229,8 +372,8 @@ TEST_F(Cli, WriteErrorsExitOneWithAMessage) {
                               (dir / "big").string() + " 2> " + (dir / "err").string() +
                               " | head -c 10 > /dev/null";
   const int raw = std::system(("bash -c '" + command + "'").c_str());
-  EXPECT_EQ(WEXITSTATUS(raw), 1);
-  EXPECT_NE(ReadFile(dir / "err").find("cannot write standard output"), std::string::npos);
+  EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGPIPE);
+  EXPECT_EQ(ReadFile(dir / "err"), "");
 }
 
 TEST_F(Cli, ReadErrorExitsOne) {

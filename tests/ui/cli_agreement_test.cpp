@@ -91,8 +91,9 @@ void CliAgreementTest::keysAgree() {
                                   Box(&program.main(), "letter2") + Box(&program.main(), "letter3");
 
   QProcess cli;
-  cli.start(QStringLiteral(ZERBIN_CLI_PATH), {QStringLiteral("-k"), QStringLiteral("--state"),
-                                              QStringLiteral("-r"), QStringLiteral("II,III,I")});
+  cli.start(QStringLiteral(ZERBIN_CLI_PATH),
+            {QStringLiteral("-k"), QStringLiteral("-q"), QStringLiteral("--state"),
+             QStringLiteral("-r"), QStringLiteral("II,III,I")});
   QVERIFY(cli.waitForStarted());
   cli.write(keys);
   cli.closeWriteChannel();
