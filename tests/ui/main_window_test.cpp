@@ -632,7 +632,7 @@ void MainWindowTest::fontsAndAboutBox() {
   } lines[] = {{"Label1", {8, 8}, "Autore:"},
                {"Label2", {8, 32}, nullptr},
                {"Label5", {8, 48}, "9.III.2000"},
-               {"Label3", {8, 64}, "Versione: 1.6"},
+               {"Label3", {8, 64}, "Versione: " ZERBIN_PROJECT_VERSION_SHORT},
                {"Label4", {8, 80}, "e-mail: "}};
   for (const auto& line : lines) {
     auto* label = Child<QLabel>(Child(&about, "Panel1"), line.name);
@@ -643,6 +643,9 @@ void MainWindowTest::fontsAndAboutBox() {
     QVERIFY(!label->text().isEmpty());
     if (line.text) QVERIFY2(label->text().startsWith(QLatin1String(line.text)), line.name);
   }
+  // Major and minor only: "Versione: 1.6", never "Versione: 1.6.0".
+  QCOMPARE(Child<QLabel>(Child(&about, "Panel1"), "Label3")->text(),
+           QStringLiteral("Versione: " ZERBIN_PROJECT_VERSION_SHORT));
 }
 
 QTEST_MAIN(MainWindowTest)
