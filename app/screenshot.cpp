@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Grabs the main window, the plugboard window and the About box into PNG files:
+// Grabs the main window, the plugboard window, the About box and the letter
+// path of the last key into PNG files:
 //   zerbin-screenshot OUTPUT_DIR
 // Run it with QT_QPA_PLATFORM=offscreen to need no display. The windows show
 // a short message typed with valid rotors and a few plugboard pairs.
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "ui/LetterPath.h"
 #include "ui/Startup.h"
 #include "ui/TextPane.h"
 
@@ -43,6 +45,8 @@ int main(int argc, char* argv[]) {
 
   const bool ok = Save(&main, out.filePath(QStringLiteral("zerbin-main.png"))) &&
                   Save(&letters, out.filePath(QStringLiteral("zerbin-letters.png"))) &&
-                  Save(&windows.aboutme(), out.filePath(QStringLiteral("zerbin-about.png")));
+                  Save(&windows.aboutme(), out.filePath(QStringLiteral("zerbin-about.png"))) &&
+                  Save(main.findChild<TLetterPath*>(QStringLiteral("LetterPath")),
+                       out.filePath(QStringLiteral("zerbin-path.png")));
   return ok ? 0 : 1;
 }

@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QToolButton>
+#include <algorithm>
 #include <string>
 
 #include "core/wiring.h"
@@ -208,6 +210,12 @@ void TZerbin::createMenus() {
   File1->setObjectName(QStringLiteral("File1"));
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
   Exit1->setObjectName(QStringLiteral("Exit1"));
+  View1 = MainMenu1->addMenu(QStringLiteral("&View"));
+  View1->setObjectName(QStringLiteral("View1"));
+  View1->setAccessibleName(QStringLiteral("View"));
+  LetterPath1 = View1->addAction(QStringLiteral("&Letter path"));
+  LetterPath1->setObjectName(QStringLiteral("LetterPath1"));
+  LetterPath1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   x1 = MainMenu1->addMenu(QStringLiteral("&Info"));
   x1->setObjectName(QStringLiteral("x1"));
   z1 = x1->addAction(QStringLiteral("&Autore"));
@@ -245,6 +253,7 @@ void TZerbin::connectHandlers() {
 
   connect(Exit1, &QAction::triggered, this, &TZerbin::Exit1Click);
   connect(z1, &QAction::triggered, this, &TZerbin::z1Click);
+  connect(LetterPath1, &QAction::triggered, this, &TZerbin::LetterPath1Click);
 }
 
 // The boxes as the machine stands when the window is created. The rotor
@@ -338,6 +347,29 @@ void TZerbin::LScrambleClick() {
 
 void TZerbin::z1Click() {
   if (aboutme_) aboutme_->exec();
+}
+
+// Not modal: the window stays open beside this one while the user types. It
+// is placed the first time only; later it opens where the user left it.
+void TZerbin::LetterPath1Click() {
+  if (!path_) return;
+  if (!pathPlaced_) {
+    pathPlaced_ = true;
+    const QRect frame = frameGeometry();
+    QPoint at = frame.topRight() + QPoint(8, 0);
+    if (const QScreen* screen = this->screen()) {
+      const QRect room = screen->availableGeometry();
+      if (at.x() + path_->width() > room.right()) {
+        at.setX(std::max(room.left(), frame.left() - path_->width() - 8));
+      }
+      at.setY(
+          std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - path_->height())));
+    }
+    path_->move(at);
+  }
+  if (path_->isVisible()) path_->raise();
+  path_->show();
+  path_->activateWindow();
 }
 
 void TZerbin::CopyBtnClick() {

@@ -45,6 +45,8 @@ class TZerbin : public QMainWindow,
 
   // The plugboard window and the About box, created after this window.
   void setSecondaryWindows(TLetters* letters, TAboutme* aboutme);
+  // The letter-path window, shown beside this one from the View menu.
+  void setPathWindow(QWidget* path) { path_ = path; }
   void setOpenDialog(FileChooser chooser) { OpenDialog = std::move(chooser); }
   void setNotice(zerbin::ui::Notice notice) { notice_ = std::move(notice); }
 
@@ -77,6 +79,7 @@ class TZerbin : public QMainWindow,
   void FileExitItemClick() { close(); }
   void Exit1Click() { close(); }
   void z1Click();
+  void LetterPath1Click();
 
  private:
   void createClientArea();
@@ -99,6 +102,8 @@ class TZerbin : public QMainWindow,
   zerbin::Message& message_;
   TLetters* letters_ = nullptr;
   TAboutme* aboutme_ = nullptr;
+  QWidget* path_ = nullptr;
+  bool pathPlaced_ = false;
   zerbin::ui::Notice notice_;
   FileChooser OpenDialog;
   // Set while the window writes a rotor box for the machine's report, which
@@ -152,6 +157,8 @@ class TZerbin : public QMainWindow,
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* LetterPath1 = nullptr;
   QMenu* x1 = nullptr;
   QAction* z1 = nullptr;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Startup.h"
 
+#include "ui/LetterPath.h"
+
 namespace zerbin::ui {
 
 ZerbinWindows::ZerbinWindows()
@@ -9,6 +11,8 @@ ZerbinWindows::ZerbinWindows()
   letters_ = std::make_unique<TLetters>(*machine_, main_.get());
   aboutme_ = std::make_unique<TAboutme>(main_.get());
   main_->setSecondaryWindows(letters_.get(), aboutme_.get());
+  // Made now, hidden, so it has followed the machine when first shown.
+  main_->setPathWindow(&addWindow<TLetterPath>());
 }
 
 // The windows observe the machine and the message, so they go first, the

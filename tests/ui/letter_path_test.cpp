@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+// The letter-path window beside the main window: it follows key presses,
+// Backspace, CipherAll and settings changes, and saves its picture.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/letter_trace.h"
+#include "program_fixture.h"
+#include "ui/LetterPath.h"
+#include "ui/Palette.h"
+
+using zerbin::test::Child;
+using zerbin::test::Program;
+
+namespace {
+
+// The stage letters in the order the window lists them, or "" without a path.
+QString Stages(const TLetterPath& path) {
+  if (!path.model().trace) return {};
+  const auto& stage = path.model().trace->stage;
+  return QString::fromLatin1(stage.data(), static_cast<qsizetype>(stage.size()));
+}
+
+}  // namespace
+
+class LetterPathTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    program_ = std::make_unique<Program>();
+    QVERIFY(program_->exposed);
+    // Rotors II, I, V: a valid choice, made while the window is hidden.
+    program_->click("kr1up");
+    program_->click("kr3dn");
+    path_ = program_->main().findChild<TLetterPath*>(QStringLiteral("LetterPath"));
+    QVERIFY(path_);
+    QVERIFY(!path_->isVisible());
+    path_->setNotice([this](QWidget*, const QString&, const QString& text) { notices_ << text; });
+    Child<QAction>(&program_->main(), "LetterPath1")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(path_));
+  }
+  void cleanup() {
+    program_.reset();
+    notices_.clear();
+  }
+
+  void viewMenuShowsTheWindowBesideTheMain();
+  void followsKeysBackspaceAndSettings();
+  void codeGroupShowsItsCharacter();
+  void cipherAllShowsTheRunsLastLetter();
+  void savesSvgAndPng_data();
+  void savesSvgAndPng();
+  void refusesOtherPictureNames();
+  void keyboardSavesAndCloses();
+  void pathColoursReadOnEveryPalette_data();
+  void pathColoursReadOnEveryPalette();
+
+ private:
+  zerbin::Machine& machine() { return program_->machine(); }
+  zerbin::Message& message() { return program_->message(); }
+  QWidget* clearPane() { return Child(&program_->main(), "ClearText"); }
+
+  // What the core gives for `letter` at the machine's present positions.
+  QString expectedStages(char letter) {
+    const auto trace = zerbin::TraceLetter(machine().state(), machine().alphabet(), letter);
+    return QString::fromLatin1(trace.stage.data(), zerbin::kStages);
+  }
+
+  std::unique_ptr<Program> program_;
+  TLetterPath* path_ = nullptr;
+  QStringList notices_;
+};
+
+void LetterPathTest::viewMenuShowsTheWindowBesideTheMain() {
+  TZerbin& main = program_->main();
+  QStringList menus;
+  for (QAction* a : Child<QMenuBar>(&main, "MainMenu1")->actions()) menus << a->text();
+  QCOMPARE(menus, QStringList({"&File", "&View", "&Info"}));
+  auto* item = Child<QAction>(&main, "LetterPath1");
+  QCOMPARE(item->text(), QStringLiteral("&Letter path"));
+  QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+
+  // Not modal: the main window keeps taking keys with the window open.
+  QVERIFY(path_->isVisible());
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QCOMPARE(path_->windowTitle(), QStringLiteral("Letter path"));
+  QCOMPARE(path_->accessibleName(), QStringLiteral("Letter path"));
+  // Made hidden at start-up, it has followed the rotor choice all along.
+  QVERIFY2(path_->accessibleDescription().startsWith(
+               QStringLiteral("Rotors: left II at A, middle I at A, right V at A.")),
+           qPrintable(path_->accessibleDescription()));
+
+  QTest::keyClick(path_, Qt::Key_Escape);
+  QVERIFY(!path_->isVisible());
+  main.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  QTest::keyClick(&main, Qt::Key_L, Qt::ControlModifier);
+  QVERIFY(path_->isVisible());
+}
+
+void LetterPathTest::followsKeysBackspaceAndSettings() {
+  QCOMPARE(Stages(*path_), QString());
+
+  QTest::keyClicks(clearPane(), QStringLiteral("h"));
+  QCOMPARE(path_->model().trace->key, 'H');
+  QCOMPARE(Stages(*path_), expectedStages('H'));
+  const QChar lamp = QChar::fromLatin1(path_->model().trace->result());
+  QCOMPARE(lamp, QString::fromStdString(message().cipherString()).back());
+  // The screen reader hears the same letters, stage by stage.
+  const QString spoken = path_->accessibleDescription();
+  QVERIFY2(spoken.contains(QStringLiteral("right V at B")), qPrintable(spoken));
+  QVERIFY2(spoken.contains(QStringLiteral("plugboard in %1,").arg(Stages(*path_)[0])),
+           qPrintable(spoken));
+  QVERIFY2(spoken.contains(QStringLiteral("reflector %1,").arg(Stages(*path_)[4])),
+           qPrintable(spoken));
+  QVERIFY2(spoken.contains(QStringLiteral("plugboard out %1.").arg(lamp)), qPrintable(spoken));
+
+  QTest::keyClicks(clearPane(), QStringLiteral("e"));
+  QCOMPARE(Stages(*path_), expectedStages('E'));
+
+  // Backspace takes the key back: the rotor moves back and no path is left.
+  QTest::keyClick(clearPane(), Qt::Key_Backspace);
+  QCOMPARE(Stages(*path_), QString());
+  QCOMPARE(path_->model().state.position[2], 1);
+  QVERIFY(path_->accessibleDescription().contains(QStringLiteral("right V at B")));
+
+  // A change of settings without a key: the new positions, and no path.
+  QTest::keyClicks(clearPane(), QStringLiteral("x"));
+  QVERIFY(path_->model().trace);
+  program_->click("up1");
+  QCOMPARE(Stages(*path_), QString());
+  QCOMPARE(path_->model().state.position[0], 1);
+  QVERIFY(path_->accessibleDescription().contains(QStringLiteral("left II at B")));
+
+  QTest::keyClicks(clearPane(), QStringLiteral("x"));
+  program_->click("kr2up");
+  QCOMPARE(Stages(*path_), QString());
+  QCOMPARE(path_->model().state.rotorType[1], 1);
+
+  QTest::keyClicks(clearPane(), QStringLiteral("x"));  // rotors II II V: nothing moves
+  QCOMPARE(Stages(*path_), QString());
+  QVERIFY(path_->accessibleDescription().contains(QStringLiteral("not valid")));
+
+  program_->click("kr2up");
+  QTest::keyClicks(clearPane(), QStringLiteral("x"));
+  program_->letters().LabelClick(0);
+  program_->letters().LabelClick(1);
+  QCOMPARE(Stages(*path_), QString());
+  QTest::keyClicks(clearPane(), QStringLiteral("a"));
+  QCOMPARE(Stages(*path_)[0], QLatin1Char('B'));  // the plugboard now sends A in as B
+}
+
+void LetterPathTest::codeGroupShowsItsCharacter() {
+  QTest::keyClicks(clearPane(), QStringLiteral("7"));
+  QCOMPARE(path_->model().trace->key, 'H');
+  QCOMPARE(path_->model().clear, '7');
+  QCOMPARE(Stages(*path_), expectedStages('H'));
+  QVERIFY2(path_->accessibleDescription().contains(
+               QStringLiteral("the last letter of the code Q Z H for the digit 7")),
+           qPrintable(path_->accessibleDescription()));
+  QTest::keyClicks(clearPane(), QStringLiteral(" "));
+  QCOMPARE(path_->model().trace->key, 'C');
+  QVERIFY(path_->accessibleDescription().contains(QStringLiteral("code S P C for the space")));
+}
+
+void LetterPathTest::cipherAllShowsTheRunsLastLetter() {
+  QGuiApplication::clipboard()->setText(QStringLiteral("attack at dawn\n\n"));
+  program_->click("PasteBtn");
+  program_->click("CphAll");
+  QCOMPARE(path_->model().trace->key, 'N');
+  QCOMPARE(path_->model().clear, 'N');
+  QCOMPARE(Stages(*path_), expectedStages('N'));
+  QCOMPARE(QChar::fromLatin1(path_->model().trace->result()),
+           QString::fromStdString(message().cipherString()).back());
+}
+
+void LetterPathTest::savesSvgAndPng_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("written");
+  QTest::newRow("svg") << "path.svg"
+                       << "path.svg";
+  QTest::newRow("png") << "path.PNG"
+                       << "path.PNG";
+  QTest::newRow("no ending is svg") << "path"
+                                    << "path.svg";
+}
+
+void LetterPathTest::savesSvgAndPng() {
+  QFETCH(QString, name);
+  QFETCH(QString, written);
+  QTest::keyClicks(clearPane(), QStringLiteral("h"));
+  QTemporaryDir dir;
+  path_->setSaveDialog([&](QWidget*) { return dir.filePath(name); });
+  path_->SavePictureClick();
+  QCOMPARE(notices_, QStringList());
+  QFile file(dir.filePath(written));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray data = file.readAll();
+  if (written.endsWith(QLatin1String(".svg"))) {
+    QVERIFY(data.contains("<svg"));
+    QVERIFY(data.contains("</svg>"));
+    // Vector text: the stage letters are in the file as text.
+    QVERIFY(
+        data.contains(QStringLiteral("plugboard out %1").arg(Stages(*path_).back()).toLatin1()));
+  } else {
+    const QImage image = QImage::fromData(data, "PNG");
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() >= 1000);
+    QVERIFY(image.pixelColor(2, 2) == path_->palette().color(QPalette::Window));
+  }
+}
+
+void LetterPathTest::refusesOtherPictureNames() {
+  QTemporaryDir dir;
+  path_->setSaveDialog([&](QWidget*) { return dir.filePath(QStringLiteral("path.jpg")); });
+  path_->SavePictureClick();
+  QCOMPARE(notices_.size(), 1);
+  QVERIFY2(notices_[0].contains(QStringLiteral(".svg or .png")), qPrintable(notices_[0]));
+  QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("path.jpg"))));
+
+  path_->setSaveDialog([&](QWidget*) { return dir.filePath(QStringLiteral("no/such/dir/p.svg")); });
+  path_->SavePictureClick();
+  QCOMPARE(notices_.size(), 2);
+  QVERIFY2(notices_[1].contains(QStringLiteral("p.svg")), qPrintable(notices_[1]));
+
+  path_->setSaveDialog([](QWidget*) { return QString(); });  // cancelled
+  path_->SavePictureClick();
+  QCOMPARE(notices_.size(), 2);
+}
+
+void LetterPathTest::keyboardSavesAndCloses() {
+  path_->activateWindow();
+  path_->setFocus();
+  QVERIFY(QTest::qWaitForWindowActive(path_));
+  int asked = 0;
+  path_->setSaveDialog([&](QWidget*) {
+    ++asked;
+    return QString();
+  });
+  QTest::keyClick(path_, Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(asked, 1);
+  QVERIFY(path_->actions().contains(path_->SavePicture));  // the context menu offers it
+  QTest::keyClick(path_, Qt::Key_Escape);
+  QVERIFY(!path_->isVisible());
+}
+
+void LetterPathTest::pathColoursReadOnEveryPalette_data() {
+  QTest::addColumn<QColor>("background");
+  QTest::newRow("white") << QColor(Qt::white);
+  QTest::newRow("light grey") << QColor(0xEF, 0xEF, 0xEF);
+  QTest::newRow("mid grey") << QColor(0x80, 0x80, 0x80);
+  QTest::newRow("dark grey") << QColor(0x35, 0x35, 0x35);
+  QTest::newRow("near black") << QColor(0x1E, 0x1E, 0x1E);
+  QTest::newRow("dark blue") << QColor(0x10, 0x18, 0x40);
+}
+
+void LetterPathTest::pathColoursReadOnEveryPalette() {
+  QFETCH(QColor, background);
+  const zerbin::ui::PathColours colours = zerbin::ui::PathColoursOn(background);
+  QVERIFY2(zerbin::ui::ContrastRatio(colours.in, background) >= 4.5, qPrintable(colours.in.name()));
+  QVERIFY2(zerbin::ui::ContrastRatio(colours.back, background) >= 4.5,
+           qPrintable(colours.back.name()));
+  QVERIFY(colours.in != colours.back);
+}
+
+QTEST_MAIN(LetterPathTest)
+#include "letter_path_test.moc"

@@ -1,0 +1,443 @@
+// SPDX-License-Identifier: MIT
+#include "ui/LetterPath.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <array>
+
+#include "core/punctuation.h"
+#include "core/wiring.h"
+#include "ui/Palette.h"
+
+namespace zerbin::ui {
+
+namespace {
+
+// The drawing's own coordinates; it is scaled to the window as a whole.
+constexpr QSizeF kCanvas(760, 640);
+constexpr double kTopRow = 112;
+constexpr double kRowPitch = 19;
+constexpr double kLetterRadius = 8.5;
+
+// Seven columns of 26 contacts, left to right. Each column shows the letter
+// its part gives out: on the way in from the keys to the reflector, and on
+// the way back from the reflector to the lamps.
+enum Column { Lamps, Keys, Plugboard, Right, Middle, Left, Reflector, kColumns };
+constexpr std::array<double, kColumns> kColumnX{48, 148, 262, 372, 482, 592, 702};
+
+QPointF Contact(int column, char letter) {
+  return {kColumnX[column], kTopRow + kRowPitch * (letter - 'A')};
+}
+
+// Moves `colour` towards black or white, whichever the background stands
+// further from, until it reads on the background.
+QColor Readable(QColor colour, const QColor& background) {
+  const bool darken = ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background);
+  float h = 0, s = 0, l = 0;
+  colour.getHslF(&h, &s, &l);
+  // A little over the minimum, so rounding to 8-bit channels cannot undo it.
+  while (ContrastRatio(colour, background) < kMinContrast + 0.1) {
+    l = darken ? std::max(0.0f, l - 0.01f) : std::min(1.0f, l + 0.01f);
+    colour = QColor::fromHslF(h, s, l);
+    if (l == 0.0f || l == 1.0f) break;
+  }
+  return colour;
+}
+
+QString RotorText(const MachineState& state, int slot) {
+  const std::string_view label = RotorLabels[state.rotorType[slot]];
+  return QStringLiteral("%1 at %2")
+      .arg(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())))
+      .arg(QChar(u'A' + state.position[slot]));
+}
+
+QString CharacterName(char c) {
+  switch (c) {
+    case ' ':
+      return QStringLiteral("the space");
+    case '.':
+      return QStringLiteral("the full stop");
+    case '?':
+      return QStringLiteral("the question mark");
+    case '\'':
+      return QStringLiteral("the apostrophe");
+    default:
+      return QStringLiteral("the digit %1").arg(QLatin1Char(c));
+  }
+}
+
+// For a key fed as part of a code group: which character's code it is.
+QString CodeNote(const LetterPathModel& model) {
+  const auto code = CodeFor(model.clear);
+  if (!code) return {};
+  return QStringLiteral("the last letter of the code %1 %2 %3 for %4")
+      .arg(QChar::fromLatin1((*code)[0]), QChar::fromLatin1((*code)[1]),
+           QChar::fromLatin1((*code)[2]), CharacterName(model.clear));
+}
+
+QString Caption(const LetterPathModel& model) {
+  if (!model.trace) {
+    return model.state.rotorsValid ? QStringLiteral("No key since the last change")
+                                   : QStringLiteral(
+                                         "The rotor choice is not valid: keys move "
+                                         "nothing");
+  }
+  const QString note = CodeNote(model);
+  const QString key = QStringLiteral("Key %1").arg(QLatin1Char(model.trace->key));
+  return (note.isEmpty() ? key : QStringLiteral("%1, %2,").arg(key, note)) +
+         QStringLiteral(" lights lamp %1").arg(QLatin1Char(model.trace->result()));
+}
+
+QFont CanvasFont(int pixels, bool bold = false) {
+  QFont font;
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+// A round contact with its letter, filled when lit.
+void DrawLetter(QPainter& p, QPointF at, char letter, const QColor& ring, const QColor& fill,
+                const QColor& text, bool bold) {
+  p.setPen(QPen(ring, 1.2));
+  p.setBrush(fill);
+  p.drawEllipse(at, kLetterRadius, kLetterRadius);
+  p.setPen(text);
+  p.setFont(CanvasFont(11, bold));
+  const QRectF box(at.x() - kLetterRadius, at.y() - kLetterRadius, 2 * kLetterRadius,
+                   2 * kLetterRadius);
+  p.drawText(box, Qt::AlignCenter, QString(QLatin1Char(letter)));
+}
+
+struct Visit {
+  int column;
+  char letter;
+};
+
+}  // namespace
+
+PathColours PathColoursOn(const QColor& background) {
+  const bool darkBackground =
+      ContrastRatio(Qt::white, background) > ContrastRatio(Qt::black, background);
+  const QColor in = darkBackground ? QColor(0x8A, 0xB8, 0xFF) : QColor(0x1A, 0x56, 0xC8);
+  const QColor back = darkBackground ? QColor(0xFF, 0xA0, 0x66) : QColor(0xB0, 0x3A, 0x06);
+  return {Readable(in, background), Readable(back, background)};
+}
+
+void PaintLetterPath(QPainter& p, QSizeF size, const LetterPathModel& model,
+                     const QPalette& palette) {
+  const QColor background = palette.color(QPalette::Window);
+  const QColor text = palette.color(QPalette::WindowText);
+  QColor faint = text;
+  faint.setAlphaF(0.45f);
+  const PathColours colours = PathColoursOn(background);
+
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.fillRect(QRectF(QPointF(0, 0), size), background);
+  const double scale = std::min(size.width() / kCanvas.width(), size.height() / kCanvas.height());
+  p.translate((size.width() - kCanvas.width() * scale) / 2,
+              (size.height() - kCanvas.height() * scale) / 2);
+  p.scale(scale, scale);
+
+  // Caption and column heads.
+  p.setPen(text);
+  p.setFont(CanvasFont(16, true));
+  p.drawText(QRectF(16, 8, kCanvas.width() - 32, 30), Qt::AlignLeft | Qt::AlignVCenter,
+             Caption(model));
+  const std::array<QString, kColumns> heads{
+      QStringLiteral("Lamps"),       QStringLiteral("Keys"),         QStringLiteral("Plugboard"),
+      QStringLiteral("Right rotor"), QStringLiteral("Middle rotor"), QStringLiteral("Left rotor"),
+      QStringLiteral("Reflector")};
+  for (int c = 0; c < kColumns; ++c) {
+    const QRectF head(kColumnX[c] - 54, 46, 108, 20);
+    p.setFont(CanvasFont(13, true));
+    p.drawText(head, Qt::AlignCenter, heads[c]);
+    if (c >= Right && c <= Left) {
+      p.setFont(CanvasFont(13));
+      p.drawText(head.translated(0, 20), Qt::AlignCenter, RotorText(model.state, Left - c));
+    }
+  }
+
+  // The contacts: lettered keys and lamps, plain points elsewhere.
+  p.setPen(Qt::NoPen);
+  p.setBrush(faint);
+  for (int c = Plugboard; c < kColumns; ++c) {
+    for (char l = 'A'; l <= 'Z'; ++l) p.drawEllipse(Contact(c, l), 2.2, 2.2);
+  }
+
+  std::array<Visit, 6> in{};
+  std::array<Visit, 6> back{};
+  if (model.trace) {
+    const LetterTrace& t = *model.trace;
+    in = {{{Keys, t.key},
+           {Plugboard, t.at(Stage::PlugboardIn)},
+           {Right, t.at(Stage::RightIn)},
+           {Middle, t.at(Stage::MiddleIn)},
+           {Left, t.at(Stage::LeftIn)},
+           {Reflector, t.at(Stage::LeftIn)}}};
+    back = {{{Reflector, t.at(Stage::Reflector)},
+             {Left, t.at(Stage::LeftOut)},
+             {Middle, t.at(Stage::MiddleOut)},
+             {Right, t.at(Stage::RightOut)},
+             {Plugboard, t.at(Stage::PlugboardOut)},
+             {Lamps, t.result()}}};
+    // Where both ways meet the same contact, each keeps to its own side.
+    auto point = [&](const Visit& v, bool wayIn) {
+      QPointF at = Contact(v.column, v.letter);
+      const auto& other = wayIn ? back : in;
+      for (const Visit& o : other) {
+        if (o.column == v.column && o.letter == v.letter && v.column != Reflector)
+          at.rx() += wayIn ? -kLetterRadius : kLetterRadius;
+      }
+      return at;
+    };
+    auto polyline = [&](const std::array<Visit, 6>& visits, bool wayIn) {
+      QPainterPath path(point(visits[0], wayIn));
+      for (std::size_t i = 1; i < visits.size(); ++i) path.lineTo(point(visits[i], wayIn));
+      return path;
+    };
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colours.in, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(polyline(in, true));
+    // The reflector turns the letter round.
+    const QPointF from = Contact(Reflector, t.at(Stage::LeftIn));
+    const QPointF to = Contact(Reflector, t.at(Stage::Reflector));
+    QPainterPath turn(from);
+    turn.cubicTo(from + QPointF(42, 0), to + QPointF(42, 0), to);
+    p.drawPath(turn);
+    p.setPen(QPen(colours.back, 2.6, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(polyline(back, false));
+
+    // Keys and lamps first, so the lines pass under them; then the stage letters.
+    for (int c : {Lamps, Keys}) {
+      for (char l = 'A'; l <= 'Z'; ++l)
+        DrawLetter(p, Contact(c, l), l, faint, background, text, false);
+    }
+    for (const Visit& v : in)
+      DrawLetter(p, point(v, true), v.letter, colours.in, colours.in, background, true);
+    for (const Visit& v : back)
+      DrawLetter(p, point(v, false), v.letter, colours.back, colours.back, background, true);
+    // The key pressed and the lamp lit glow.
+    p.setBrush(Qt::NoBrush);
+    for (const auto& [at, colour] : {std::pair{Contact(Keys, t.key), colours.in},
+                                     std::pair{Contact(Lamps, t.result()), colours.back}}) {
+      QColor glow = colour;
+      glow.setAlphaF(0.35f);
+      p.setPen(QPen(glow, 4));
+      p.drawEllipse(at, kLetterRadius + 4, kLetterRadius + 4);
+    }
+  } else {
+    for (int c : {Lamps, Keys}) {
+      for (char l = 'A'; l <= 'Z'; ++l)
+        DrawLetter(p, Contact(c, l), l, faint, background, text, false);
+    }
+  }
+
+  // Legend: the two ways differ in line style as well as colour.
+  const double y = kCanvas.height() - 14;
+  p.setFont(CanvasFont(13));
+  p.setPen(QPen(colours.in, 2.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(150, y), QPointF(190, y));
+  p.setPen(text);
+  p.drawText(QPointF(198, y + 5), QStringLiteral("way in"));
+  p.setPen(QPen(colours.back, 2.6, Qt::DashLine, Qt::RoundCap));
+  p.drawLine(QPointF(300, y), QPointF(340, y));
+  p.setPen(text);
+  p.drawText(QPointF(348, y + 5), QStringLiteral("way back"));
+  p.restore();
+}
+
+}  // namespace zerbin::ui
+
+TLetterPath::TLetterPath(zerbin::Machine& machine, zerbin::Message& message, QWidget* parent)
+    : QWidget(parent, Qt::Window), machine_(machine), message_(message) {
+  setObjectName(QStringLiteral("LetterPath"));
+  setWindowTitle(QStringLiteral("Letter path"));
+  setAccessibleName(QStringLiteral("Letter path"));
+  setFocusPolicy(Qt::StrongFocus);
+  resize(zerbin::ui::kCanvas.toSize());
+  setMinimumSize(zerbin::ui::kCanvas.toSize() / 2);
+  notice_ = zerbin::ui::WarningBox();
+  SaveDialog = [](QWidget* owner) {
+    return QFileDialog::getSaveFileName(owner, tr("Save picture"),
+                                        QStringLiteral("letter-path.svg"),
+                                        tr("SVG picture (*.svg);;PNG picture (*.png)"));
+  };
+
+  SavePicture = new QAction(QStringLiteral("Save picture..."), this);
+  SavePicture->setObjectName(QStringLiteral("SavePicture"));
+  SavePicture->setShortcut(QKeySequence::Save);
+  ClosePath = new QAction(QStringLiteral("Close"), this);
+  ClosePath->setObjectName(QStringLiteral("ClosePath"));
+  ClosePath->setShortcut(Qt::Key_Escape);
+  addAction(SavePicture);
+  addAction(ClosePath);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(SavePicture, &QAction::triggered, this, &TLetterPath::SavePictureClick);
+  connect(ClosePath, &QAction::triggered, this, &QWidget::close);
+
+  settingsChanged();
+  machine_.addObserver(this);
+  message_.addObserver(this);
+}
+
+TLetterPath::~TLetterPath() {
+  message_.removeObserver(this);
+  machine_.removeObserver(this);
+}
+
+// Machine and message reports ---------------------------------------------------
+
+// A change of settings without a key: the new positions, and no path.
+void TLetterPath::settingsChanged() {
+  model_.state = machine_.state();
+  model_.trace.reset();
+  shown();
+}
+
+void TLetterPath::positionChanged(int) {
+  settingsChanged();
+}
+
+void TLetterPath::rotorChanged(int) {
+  settingsChanged();
+}
+
+void TLetterPath::rotorsChecked(bool) {
+  settingsChanged();
+}
+
+void TLetterPath::alphabetChanged() {
+  settingsChanged();
+}
+
+// The message reports after the machine: a key press has stepped the rotors
+// (clearing the path) and now names the key it fed at the new positions.
+void TLetterPath::cipherChanged(std::size_t) {
+  model_.state = machine_.state();
+  const std::optional<zerbin::MachineKey> key = message_.lastKey();
+  if (key) {
+    model_.trace = zerbin::TraceLetter(machine_.state(), machine_.alphabet(), key->letter);
+    model_.clear = key->clear;
+  } else {
+    model_.trace.reset();
+  }
+  shown();
+}
+
+// A hidden window keeps only its model; the words and the drawing are
+// brought up to date when it is shown.
+void TLetterPath::shown() {
+  if (!isVisible()) return;
+  setAccessibleDescription(stageText());
+  update();
+}
+
+void TLetterPath::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  shown();
+}
+
+QString TLetterPath::stageText() const {
+  QString text =
+      QStringLiteral("Rotors: left %1, middle %2, right %3. ")
+          .arg(zerbin::ui::RotorText(model_.state, 0), zerbin::ui::RotorText(model_.state, 1),
+               zerbin::ui::RotorText(model_.state, 2));
+  if (!model_.trace) return text + zerbin::ui::Caption(model_) + QLatin1Char('.');
+  const zerbin::LetterTrace& trace = *model_.trace;
+  text += QStringLiteral("Key %1").arg(QLatin1Char(trace.key));
+  const QString note = zerbin::ui::CodeNote(model_);
+  if (!note.isEmpty()) text += QStringLiteral(", ") + note;
+  text += QLatin1Char(':');
+  for (int s = 0; s < zerbin::kStages; ++s) {
+    const std::string_view name = zerbin::StageNames[s];
+    text += QStringLiteral(" %1 %2%3")
+                .arg(QLatin1String(name.data(), static_cast<qsizetype>(name.size())))
+                .arg(QLatin1Char(trace.stage[s]))
+                .arg(QLatin1Char(s + 1 < zerbin::kStages ? ',' : '.'));
+  }
+  return text + QStringLiteral(" Lamp %1.").arg(QLatin1Char(trace.result()));
+}
+
+// Drawing and saving -------------------------------------------------------------
+
+void TLetterPath::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  zerbin::ui::PaintLetterPath(painter, size(), model_, palette());
+}
+
+void TLetterPath::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) update();
+  QWidget::changeEvent(event);
+}
+
+void TLetterPath::SavePictureClick() {
+  QString fileName = SaveDialog ? SaveDialog(this) : QString();
+  if (fileName.isEmpty()) return;
+  if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".svg");
+  QString reason;
+  if (!savePicture(fileName, reason)) {
+    notice_(this, windowTitle(),
+            tr("Cannot save picture %1:\n%2.").arg(QDir::toNativeSeparators(fileName), reason));
+  }
+}
+
+bool TLetterPath::savePicture(const QString& fileName, QString& reason) const {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix != QLatin1String("svg") && suffix != QLatin1String("png")) {
+    reason = tr("the name must end in .svg or .png");
+    return false;
+  }
+  const QSizeF size = zerbin::ui::kCanvas;
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) {
+    reason = file.errorString();
+    return false;
+  }
+  if (suffix == QLatin1String("png")) {
+    // Twice the drawing's size, so the picture stays sharp when zoomed.
+    constexpr int kPixelRatio = 2;
+    QImage image((size * kPixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kPixelRatio);
+    {
+      QPainter painter(&image);
+      zerbin::ui::PaintLetterPath(painter, size, model_, palette());
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+      reason = writer.errorString();
+      file.cancelWriting();
+      return false;
+    }
+  } else {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(size.toSize());
+    svg.setViewBox(QRectF(QPointF(0, 0), size));
+    svg.setTitle(windowTitle());
+    svg.setDescription(stageText());
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+      reason = tr("the picture could not be drawn");
+      file.cancelWriting();
+      return false;
+    }
+    zerbin::ui::PaintLetterPath(painter, size, model_, palette());
+    painter.end();
+  }
+  if (!file.commit()) {
+    reason = file.errorString();
+    return false;
+  }
+  return true;
+}
