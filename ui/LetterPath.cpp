@@ -132,65 +132,107 @@ PathColours PathColoursOn(const QColor& background) {
   return {Readable(in, background), Readable(back, background)};
 }
 
-void PaintLetterPath(QPainter& p, QSizeF size, const LetterPathModel& model,
-                     const QPalette& palette) {
-  const QColor background = palette.color(QPalette::Window);
-  const QColor text = palette.color(QPalette::WindowText);
-  QColor faint = text;
-  faint.setAlphaF(0.45f);
-  const PathColours colours = PathColoursOn(background);
+namespace {
 
-  p.save();
+struct Ink {
+  explicit Ink(const QPalette& palette)
+      : background(palette.color(QPalette::Window)),
+        text(palette.color(QPalette::WindowText)),
+        faint(text),
+        colours(PathColoursOn(background)) {
+    faint.setAlphaF(0.45f);
+  }
+  QColor background;
+  QColor text;
+  QColor faint;
+  PathColours colours;
+};
+
+// Antialiased, and the drawing's coordinates scaled to fit `size`, centred.
+void FitCanvas(QPainter& p, QSizeF size) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  p.fillRect(QRectF(QPointF(0, 0), size), background);
   const double scale = std::min(size.width() / kCanvas.width(), size.height() / kCanvas.height());
   p.translate((size.width() - kCanvas.width() * scale) / 2,
               (size.height() - kCanvas.height() * scale) / 2);
   p.scale(scale, scale);
+}
 
-  // Caption and column heads.
-  p.setPen(text);
-  p.setFont(CanvasFont(16, true));
-  p.drawText(QRectF(16, 8, kCanvas.width() - 32, 30), Qt::AlignLeft | Qt::AlignVCenter,
-             Caption(model));
+}  // namespace
+
+// What stays the same from key to key: the face, the column names, the
+// contacts, the lettered keys and lamps, and the legend.
+void PaintBackdrop(QPainter& p, QSizeF size, const QPalette& palette) {
+  const Ink ink(palette);
+  p.save();
+  p.fillRect(QRectF(QPointF(0, 0), size), ink.background);
+  FitCanvas(p, size);
+
+  p.setPen(ink.text);
+  p.setFont(CanvasFont(13, true));
   const std::array<QString, kColumns> heads{
       QStringLiteral("Lamps"),       QStringLiteral("Keys"),         QStringLiteral("Plugboard"),
       QStringLiteral("Right rotor"), QStringLiteral("Middle rotor"), QStringLiteral("Left rotor"),
       QStringLiteral("Reflector")};
   for (int c = 0; c < kColumns; ++c) {
-    const QRectF head(kColumnX[c] - 54, 46, 108, 20);
-    p.setFont(CanvasFont(13, true));
-    p.drawText(head, Qt::AlignCenter, heads[c]);
-    if (c >= Right && c <= Left) {
-      p.setFont(CanvasFont(13));
-      p.drawText(head.translated(0, 20), Qt::AlignCenter, RotorText(model.state, Left - c));
-    }
+    p.drawText(QRectF(kColumnX[c] - 54, 46, 108, 20), Qt::AlignCenter, heads[c]);
   }
 
-  // The contacts: lettered keys and lamps, plain points elsewhere.
   p.setPen(Qt::NoPen);
-  p.setBrush(faint);
+  p.setBrush(ink.faint);
   for (int c = Plugboard; c < kColumns; ++c) {
     for (char l = 'A'; l <= 'Z'; ++l) p.drawEllipse(Contact(c, l), 2.2, 2.2);
   }
+  for (int c : {Lamps, Keys}) {
+    for (char l = 'A'; l <= 'Z'; ++l)
+      DrawLetter(p, Contact(c, l), l, ink.faint, ink.background, ink.text, false);
+  }
 
-  std::array<Visit, 6> in{};
-  std::array<Visit, 6> back{};
+  // The two ways differ in line style as well as colour.
+  const double y = kCanvas.height() - 14;
+  p.setFont(CanvasFont(13));
+  p.setPen(QPen(ink.colours.in, 2.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(150, y), QPointF(190, y));
+  p.setPen(ink.text);
+  p.drawText(QPointF(198, y + 5), QStringLiteral("way in"));
+  p.setPen(QPen(ink.colours.back, 2.6, Qt::DashLine, Qt::RoundCap));
+  p.drawLine(QPointF(300, y), QPointF(340, y));
+  p.setPen(ink.text);
+  p.drawText(QPointF(348, y + 5), QStringLiteral("way back"));
+  p.restore();
+}
+
+// What changes with every key and setting: the caption, the rotor types and
+// positions, and the path with its stage letters.
+void PaintPath(QPainter& p, QSizeF size, const LetterPathModel& model, const QPalette& palette) {
+  const Ink ink(palette);
+  p.save();
+  FitCanvas(p, size);
+
+  p.setPen(ink.text);
+  p.setFont(CanvasFont(16, true));
+  p.drawText(QRectF(16, 8, kCanvas.width() - 32, 30), Qt::AlignLeft | Qt::AlignVCenter,
+             Caption(model));
+  p.setFont(CanvasFont(13));
+  for (int c = Right; c <= Left; ++c) {
+    p.drawText(QRectF(kColumnX[c] - 54, 66, 108, 20), Qt::AlignCenter,
+               RotorText(model.state, Left - c));
+  }
+
   if (model.trace) {
     const LetterTrace& t = *model.trace;
-    in = {{{Keys, t.key},
-           {Plugboard, t.at(Stage::PlugboardIn)},
-           {Right, t.at(Stage::RightIn)},
-           {Middle, t.at(Stage::MiddleIn)},
-           {Left, t.at(Stage::LeftIn)},
-           {Reflector, t.at(Stage::LeftIn)}}};
-    back = {{{Reflector, t.at(Stage::Reflector)},
-             {Left, t.at(Stage::LeftOut)},
-             {Middle, t.at(Stage::MiddleOut)},
-             {Right, t.at(Stage::RightOut)},
-             {Plugboard, t.at(Stage::PlugboardOut)},
-             {Lamps, t.result()}}};
+    const std::array<Visit, 6> in{{{Keys, t.key},
+                                   {Plugboard, t.at(Stage::PlugboardIn)},
+                                   {Right, t.at(Stage::RightIn)},
+                                   {Middle, t.at(Stage::MiddleIn)},
+                                   {Left, t.at(Stage::LeftIn)},
+                                   {Reflector, t.at(Stage::LeftIn)}}};
+    const std::array<Visit, 6> back{{{Reflector, t.at(Stage::Reflector)},
+                                     {Left, t.at(Stage::LeftOut)},
+                                     {Middle, t.at(Stage::MiddleOut)},
+                                     {Right, t.at(Stage::RightOut)},
+                                     {Plugboard, t.at(Stage::PlugboardOut)},
+                                     {Lamps, t.result()}}};
     // Where both ways meet the same contact, each keeps to its own side.
     auto point = [&](const Visit& v, bool wayIn) {
       QPointF at = Contact(v.column, v.letter);
@@ -207,7 +249,7 @@ void PaintLetterPath(QPainter& p, QSizeF size, const LetterPathModel& model,
       return path;
     };
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(colours.in, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(ink.colours.in, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(polyline(in, true));
     // The reflector turns the letter round.
     const QPointF from = Contact(Reflector, t.at(Stage::LeftIn));
@@ -215,46 +257,35 @@ void PaintLetterPath(QPainter& p, QSizeF size, const LetterPathModel& model,
     QPainterPath turn(from);
     turn.cubicTo(from + QPointF(42, 0), to + QPointF(42, 0), to);
     p.drawPath(turn);
-    p.setPen(QPen(colours.back, 2.6, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(ink.colours.back, 2.6, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(polyline(back, false));
 
-    // Keys and lamps first, so the lines pass under them; then the stage letters.
-    for (int c : {Lamps, Keys}) {
-      for (char l = 'A'; l <= 'Z'; ++l)
-        DrawLetter(p, Contact(c, l), l, faint, background, text, false);
-    }
+    // The way back crosses the keys on its way to the lamps: it passes under
+    // that key. Then the stage letters on top.
+    DrawLetter(p, Contact(Keys, t.result()), t.result(), ink.faint, ink.background, ink.text,
+               false);
     for (const Visit& v : in)
-      DrawLetter(p, point(v, true), v.letter, colours.in, colours.in, background, true);
+      DrawLetter(p, point(v, true), v.letter, ink.colours.in, ink.colours.in, ink.background, true);
     for (const Visit& v : back)
-      DrawLetter(p, point(v, false), v.letter, colours.back, colours.back, background, true);
+      DrawLetter(p, point(v, false), v.letter, ink.colours.back, ink.colours.back, ink.background,
+                 true);
     // The key pressed and the lamp lit glow.
     p.setBrush(Qt::NoBrush);
-    for (const auto& [at, colour] : {std::pair{Contact(Keys, t.key), colours.in},
-                                     std::pair{Contact(Lamps, t.result()), colours.back}}) {
+    for (const auto& [at, colour] : {std::pair{Contact(Keys, t.key), ink.colours.in},
+                                     std::pair{Contact(Lamps, t.result()), ink.colours.back}}) {
       QColor glow = colour;
       glow.setAlphaF(0.35f);
       p.setPen(QPen(glow, 4));
       p.drawEllipse(at, kLetterRadius + 4, kLetterRadius + 4);
     }
-  } else {
-    for (int c : {Lamps, Keys}) {
-      for (char l = 'A'; l <= 'Z'; ++l)
-        DrawLetter(p, Contact(c, l), l, faint, background, text, false);
-    }
   }
-
-  // Legend: the two ways differ in line style as well as colour.
-  const double y = kCanvas.height() - 14;
-  p.setFont(CanvasFont(13));
-  p.setPen(QPen(colours.in, 2.6, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(150, y), QPointF(190, y));
-  p.setPen(text);
-  p.drawText(QPointF(198, y + 5), QStringLiteral("way in"));
-  p.setPen(QPen(colours.back, 2.6, Qt::DashLine, Qt::RoundCap));
-  p.drawLine(QPointF(300, y), QPointF(340, y));
-  p.setPen(text);
-  p.drawText(QPointF(348, y + 5), QStringLiteral("way back"));
   p.restore();
+}
+
+void PaintLetterPath(QPainter& p, QSizeF size, const LetterPathModel& model,
+                     const QPalette& palette) {
+  PaintBackdrop(p, size, palette);
+  PaintPath(p, size, model, palette);
 }
 
 }  // namespace zerbin::ui
@@ -371,13 +402,27 @@ QString TLetterPath::stageText() const {
 
 // Drawing and saving -------------------------------------------------------------
 
+// The backdrop is drawn once per size, scale factor and palette and kept as
+// a pixmap of the device's own resolution; each key draws only the path.
 void TLetterPath::paintEvent(QPaintEvent*) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (backdrop_.size() != pixels || backdrop_.devicePixelRatio() != ratio) {
+    backdrop_ = QPixmap(pixels);
+    backdrop_.setDevicePixelRatio(ratio);
+    QPainter painter(&backdrop_);
+    zerbin::ui::PaintBackdrop(painter, size(), palette());
+  }
   QPainter painter(this);
-  zerbin::ui::PaintLetterPath(painter, size(), model_, palette());
+  painter.drawPixmap(0, 0, backdrop_);
+  zerbin::ui::PaintPath(painter, size(), model_, palette());
 }
 
 void TLetterPath::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange) update();
+  if (event->type() == QEvent::PaletteChange) {
+    backdrop_ = QPixmap();
+    update();
+  }
   QWidget::changeEvent(event);
 }
 

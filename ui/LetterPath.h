@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -36,7 +37,11 @@ struct PathColours {
 };
 PathColours PathColoursOn(const QColor& background);
 
-// Draws the model into `size` (logical units), scaled to fit and centred.
+// Draws the model into `size` (logical units), scaled to fit and centred:
+// the backdrop that stays from key to key, then the path over it.
+void PaintBackdrop(QPainter& painter, QSizeF size, const QPalette& palette);
+void PaintPath(QPainter& painter, QSizeF size, const LetterPathModel& model,
+               const QPalette& palette);
 void PaintLetterPath(QPainter& painter, QSizeF size, const LetterPathModel& model,
                      const QPalette& palette);
 
@@ -88,4 +93,5 @@ class TLetterPath : public QWidget,
   zerbin::ui::LetterPathModel model_;
   zerbin::ui::Notice notice_;
   FileChooser SaveDialog;
+  QPixmap backdrop_;
 };

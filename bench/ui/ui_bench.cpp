@@ -3,8 +3,11 @@
 //   QT_QPA_PLATFORM=offscreen zerbin-ui-bench [sizes in KB...]
 // For each size: paste that many unbroken capital letters into the clear
 // pane, press CipherAll, then type single keys with both panes that full.
-// Every step includes painting both panes. Start-up is timed in a child
-// process, from before the application object to the shown main window.
+// Every step includes painting both panes. Each size runs twice: without and
+// with the letter-path window open (then its painting is included too, and
+// the paints it gets during CipherAll are counted). Start-up is timed in a
+// child process, from before the application object to the shown main window.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -34,8 +37,18 @@ void Click(TZerbin& main, const char* name) {
 void Paint(TZerbin& main) {
   Pane(main, "ClearText")->viewport()->repaint();
   Pane(main, "CipherText")->viewport()->repaint();
+  // The letter-path window, when open, paints the update it asked for here.
   QApplication::processEvents();
 }
+
+// Counts the paints a window receives.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 double Ms(const Clock& clock) {
   return static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -48,13 +61,15 @@ double Median(std::vector<double> values) {
 
 struct Figures {
   int kilobytes;
+  bool path;
   double paste;
   double cipherAll;
   double letterKey;
   double backspaceKey;
+  int pathPaints;  // during CipherAll, with the letter-path window open
 };
 
-Figures Run(int kilobytes) {
+Figures Run(int kilobytes, bool path) {
   zerbin::ui::ZerbinWindows windows;
   TZerbin& main = windows.main();
   zerbin::ui::TextPane* clearPane = Pane(main, "ClearText");
@@ -62,18 +77,28 @@ Figures Run(int kilobytes) {
   (void)QTest::qWaitForWindowExposed(&main);
   Click(main, "kr1up");
   Click(main, "kr3dn");
+  PaintCounter counter;
+  if (path) {
+    main.findChild<QAction*>(QStringLiteral("LetterPath1"))->trigger();
+    QWidget* window = main.findChild<QWidget*>(QStringLiteral("LetterPath"));
+    (void)QTest::qWaitForWindowExposed(window);
+    window->installEventFilter(&counter);
+  }
 
-  Figures figures{kilobytes, 0, 0, 0, 0};
+  Figures figures{kilobytes, path, 0, 0, 0, 0, 0};
   QGuiApplication::clipboard()->setText(QString(kilobytes * 1000, QLatin1Char('K')));
   Clock clock;
   clock.start();
   Click(main, "PasteBtn");
   Paint(main);
   figures.paste = Ms(clock);
+  Paint(main);
+  counter.paints = 0;
   clock.restart();
   Click(main, "CphAll");
   Paint(main);
   figures.cipherAll = Ms(clock);
+  figures.pathPaints = counter.paints;
 
   std::vector<double> letters;
   std::vector<double> backspaces;
@@ -136,14 +161,19 @@ int main(int argc, char** argv) {
       "start-up to shown main window: %.1f ms in process, %.1f ms with process launch and exit\n",
       Median(inProcess), Median(wall));
 
-  std::printf("%8s %10s %12s %10s %12s %14s\n", "size", "paste ms", "CipherAll ms", "total ms",
-              "key ms", "Backspace ms");
+  std::printf("%8s %-6s %10s %12s %10s %12s %14s\n", "size", "path", "paste ms", "CipherAll ms",
+              "total ms", "key ms", "Backspace ms");
   std::vector<Figures> all;
   for (int kilobytes : sizes) {
-    const Figures f = Run(kilobytes);
-    all.push_back(f);
-    std::printf("%6d KB %10.1f %12.1f %10.1f %12.2f %14.2f\n", f.kilobytes, f.paste, f.cipherAll,
-                f.paste + f.cipherAll, f.letterKey, f.backspaceKey);
+    for (bool path : {false, true}) {
+      const Figures f = Run(kilobytes, path);
+      if (!path) all.push_back(f);
+      std::printf("%6d KB %-6s %10.1f %12.1f %10.1f %12.2f %14.2f", f.kilobytes,
+                  path ? "open" : "-", f.paste, f.cipherAll, f.paste + f.cipherAll, f.letterKey,
+                  f.backspaceKey);
+      if (path) std::printf("   (path paints in CipherAll: %d)", f.pathPaints);
+      std::printf("\n");
+    }
   }
   if (all.size() >= 2) {
     const Figures& a = all.front();
