@@ -13,7 +13,6 @@
 #include "cli_runner.h"
 #include "core/message.h"
 #include "core/punctuation.h"
-#include "core/version.h"
 
 namespace {
 
@@ -132,8 +131,7 @@ TEST_F(Cli, HelpAndVersion) {
 
   const Outcome version = run("--version", "");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind(std::string("zerbin-cli (Zerbin) ") + zerbin::kVersion + "\n", 0),
-            0u);
+  EXPECT_EQ(version.out.rfind("zerbin-cli (Zerbin) " ZERBIN_PROJECT_VERSION "\n", 0), 0u);
   EXPECT_NE(version.out.find("\nCopyright (c) the Zerbin authors.\n"), std::string::npos);
   EXPECT_NE(version.out.find("\nLicense: MIT"), std::string::npos);
 }
