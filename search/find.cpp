@@ -336,9 +336,8 @@ class Search {
       std::vector<CribHit>& out = hits[i];
       for (const CribMenu& menu : menus) {
         if (deadline_.passed()) return;
-        const int first = options_.firstStart;
-        const int last = first + options_.startCount;
-        for (int s = first; s < last; ++s) menu.Solve(table.row(s), s, out, kCribCandidatesMax);
+        menu.SolveRange(table.row(0), options_.firstStart, options_.startCount, out,
+                        kCribCandidatesMax);
       }
     });
     settingsTried_ +=

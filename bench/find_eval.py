@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""How often zerbin-find recovers the settings, and how fast.
+
+Enciphers passages of held-out English (bench/data/heldout.txt, from Arthur
+Conan Doyle's "A Scandal in Bohemia", public domain; not the text the
+statistics were built from) with random rotors, positions and plugboards
+using zerbin-cli, runs zerbin-find on each, and counts a success when the
+settings it prints decipher the whole message exactly as the true ones do.
+Prints one table per mode: success rate, median wall time and median CPU time
+per plugboard kind and cipher length.
+
+    bench/find_eval.py --build build --mode known -n 10
+    bench/find_eval.py --build build --mode unknown --lengths 100,400 -n 5
+    bench/find_eval.py --build build --mode text --kinds none,5,10 -n 5
+"""
+import argparse
+import os
+import random
+import resource
+import statistics
+import subprocess
+import sys
+import time
+
+CODES = {" ": "SPC", ".": "STP", "?": "QSL", "'": "QPF"}
+for _d in range(10):
+    CODES[str(_d)] = "QZ" + chr(65 + _d)
+ROTORS = ["I", "II", "III", "IV", "V"]
+KINDS = ["none", "5", "10", "13", "perm"]
+
+
+def expand(text):
+    out = []
+    for ch in text:
+        if ch.isascii() and ch.isalpha():
+            out.append(ch.upper())
+        elif ch in CODES:
+            out.append(CODES[ch])
+    return "".join(out)
+
+
+def typed(text):
+    """The text as someone would type it into the window: one line, plain quotes."""
+    return " ".join(text.replace("\u2019", "'").split())
+
+
+def passage(rng, text, letters):
+    """A passage starting at a word whose machine letters number `letters`
+    (or up to two fewer, where a code group would not fit)."""
+    while True:
+        start = rng.randrange(len(text) - 10)
+        while start > 0 and text[start - 1] != " ":
+            start -= 1
+        out = []
+        n = 0
+        for ch in text[start:]:
+            k = len(expand(ch))
+            if n + k > letters:
+                break
+            out.append(ch)
+            n += k
+        if n >= letters - 2:
+            return "".join(out)
+
+
+def plugboard(rng, kind):
+    letters = [chr(65 + i) for i in range(26)]
+    if kind == "none":
+        return "".join(letters)
+    if kind == "perm":
+        rng.shuffle(letters)
+        return "".join(letters)
+    pairs = int(kind)
+    chosen = rng.sample(range(26), 2 * pairs)
+    for i in range(pairs):
+        a, b = chosen[2 * i], chosen[2 * i + 1]
+        letters[a], letters[b] = letters[b], letters[a]
+    return "".join(letters)
+
+
+def run(cmd, data):
+    return subprocess.run(cmd, input=data, capture_output=True, text=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--mode", choices=["known", "unknown", "text"], default="known")
+    ap.add_argument("--kinds", default=",".join(KINDS))
+    ap.add_argument("--lengths", default="100,200,400,800")
+    ap.add_argument("-n", type=int, default=5, help="messages per cell")
+    ap.add_argument("--crib", type=int, default=20, help="crib length in machine letters")
+    ap.add_argument("--threads", type=int, default=2)
+    ap.add_argument("--time-limit", type=float, default=120)
+    ap.add_argument("--seed", type=int, default=2026)
+    ap.add_argument("--text", default=os.path.join(os.path.dirname(__file__), "data", "heldout.txt"))
+    ap.add_argument("-v", "--verbose", action="store_true")
+    args = ap.parse_args()
+
+    cli = os.path.join(args.build, "cli", "zerbin-cli")
+    find = os.path.join(args.build, "search", "zerbin-find")
+    with open(args.text, encoding="utf-8") as f:
+        text = typed(f.read())
+    rng = random.Random(args.seed)
+    kinds = args.kinds.split(",")
+    lengths = [int(x) for x in args.lengths.split(",")]
+    table = {}
+    for kind in kinds:
+        for length in lengths:
+            ok = 0
+            walls, cpus = [], []
+            for i in range(args.n):
+                clear = passage(rng, text, length)
+                rotors = rng.sample(ROTORS, 3)
+                positions = "".join(chr(65 + rng.randrange(26)) for _ in range(3))
+                board = plugboard(rng, kind)
+                settings = ["-r", ",".join(rotors), "-p", positions, "-b", board]
+                cipher = run([cli] + settings, clear).stdout
+                truth = run([cli] + settings, cipher.rstrip("\n")).stdout
+                cmd = [find, "-q", "--threads", str(args.threads), "--time-limit", str(args.time_limit),
+                       "--seed", str(args.seed + i)]
+                if args.mode != "text":
+                    # A crib of about `--crib` machine letters from a random place in the clear text.
+                    stream_lengths = [len(expand(ch)) for ch in clear]
+                    while True:
+                        first = rng.randrange(len(clear))
+                        n, last = 0, first
+                        while last < len(clear) and n < args.crib:
+                            n += stream_lengths[last]
+                            last += 1
+                        if n >= args.crib:
+                            break
+                    # Only characters the machine carries: the others never reached it.
+                    crib = "".join(ch for ch in clear[first:last] if expand(ch))
+                    cmd += ["--crib", crib]
+                    if args.mode == "known":
+                        cmd += ["--at", str(sum(stream_lengths[:first]))]
+                before = resource.getrusage(resource.RUSAGE_CHILDREN)
+                t0 = time.monotonic()
+                result = run(cmd, cipher)
+                wall = time.monotonic() - t0
+                after = resource.getrusage(resource.RUSAGE_CHILDREN)
+                cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+                lines = result.stdout.split("\n")
+                success = False
+                if result.returncode == 0 and len(lines) >= 2:
+                    found = lines[0].split()
+                    again = run([cli] + found, cipher.rstrip("\n")).stdout
+                    success = again == truth and lines[1] + "\n" == truth
+                ok += success
+                walls.append(wall)
+                cpus.append(cpu)
+                if args.verbose:
+                    print(f"{kind:>5} {length:4} #{i}: {'ok ' if success else 'FAIL'} rc={result.returncode} "
+                          f"wall {wall:6.2f} s cpu {cpu:6.2f} s  true {' '.join(settings)}  found {lines[0]}"
+                          + ("" if success else f"  [{result.stderr.strip()[:160]}]"), flush=True)
+            table[(kind, length)] = (ok, args.n, statistics.median(walls), statistics.median(cpus))
+
+    print(f"\nmode {args.mode}, {args.n} messages per cell, {args.threads} threads, "
+          f"time limit {args.time_limit:g} s; cell: success, median wall / median CPU seconds")
+    print(f"{'plugboard':>10} | " + " | ".join(f"{length:>22}" for length in lengths))
+    for kind in kinds:
+        cells = []
+        for length in lengths:
+            ok, n, wall, cpu = table[(kind, length)]
+            cells.append(f"{ok:>3}/{n:<3} {wall:6.2f} / {cpu:6.2f}")
+        print(f"{kind:>10} | " + " | ".join(f"{c:>22}" for c in cells))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
