@@ -35,9 +35,10 @@ constexpr double kTextFraction = 0.62;
 // Cipher text only: settings kept after the first ranking, and per rotor order.
 constexpr int kRanked = 6000;
 constexpr int kRankedPerOrder = 600;
-constexpr int kRankLetters = 2000;  // letters the ranking looks at
-constexpr int kBatch = 16;          // candidates climbed between checks for a convincing one
-constexpr int kCribCandidatesMax = 4000;
+constexpr int kRankLetters = 2000;        // letters the ranking looks at
+constexpr int kBatch = 16;                // candidates climbed between checks for a convincing one
+constexpr int kCribHitsMax = 200000;      // per rotor order, before ranking
+constexpr int kCribCandidatesMax = 4000;  // climbed, best ranked first
 
 std::uint64_t Mix(std::uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -336,8 +337,7 @@ class Search {
       std::vector<CribHit>& out = hits[i];
       for (const CribMenu& menu : menus) {
         if (deadline_.passed()) return;
-        menu.SolveRange(table.row(0), options_.firstStart, options_.startCount, out,
-                        kCribCandidatesMax);
+        menu.SolveRange(table.row(0), options_.firstStart, options_.startCount, out, kCribHitsMax);
       }
     });
     settingsTried_ +=
@@ -367,7 +367,7 @@ class Search {
     std::sort(candidates.begin(), candidates.end(), RankBefore);
     if (candidates.size() > kCribCandidatesMax) candidates.resize(kCribCandidatesMax);
     (void)n;
-    return ClimbCandidates(candidates, kCribFraction, 4, "plugboard");
+    return ClimbCandidates(candidates, kCribFraction, 1, "plugboard");
   }
 
   // How English the letters look that the crib's part of the plugboard
@@ -418,7 +418,7 @@ class Search {
         if (static_cast<int>(heap.size()) < kRankedPerOrder) {
           heap.emplace_back(score, s);
           std::push_heap(heap.begin(), heap.end(), worse);
-        } else if (worse({score, s}, heap.front()) == false && score > heap.front().first) {
+        } else if (score > heap.front().first) {
           std::pop_heap(heap.begin(), heap.end(), worse);
           heap.back() = {score, s};
           std::push_heap(heap.begin(), heap.end(), worse);
@@ -446,13 +446,14 @@ class Search {
     }
 
     // Stage 2: bend each kept setting's plugboard towards the highest index
-    // of coincidence, and rank again.
+    // of coincidence: the start of its climb. The ranking stays that of the
+    // straight plugboard, which the bending would blur: given enough swaps,
+    // any setting's index rises.
     ParallelFor(static_cast<int>(candidates.size()), threads_, Ticker("plugboard"), [&](int i) {
       if (deadline_.passed()) return;
       Candidate& c = candidates[i];
-      c.rank = IocClimb(Table(c.order).row(c.start + 1), m, c.plug);
+      IocClimb(Table(c.order).row(c.start + 1), m, c.plug);
     });
-    std::sort(candidates.begin(), candidates.end(), RankBefore);
 
     // Stage 3: climb on quadgrams, best first, until one reads as English.
     return ClimbCandidates(candidates, kTextFraction, 2, "english");

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// zerbin-find as a program: what it prints, and its exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FindCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zerbin-find-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs `program args < input`; args are already shell-quoted.
+  Outcome Run(const char* program, const std::string& args, const std::string& input) {
+    std::ofstream(dir_ / "in", std::ios::binary) << input;
+    const std::string command = std::string(program) + " " + args + " < " + (dir_ / "in").string() +
+                                " > " + (dir_ / "out").string() + " 2> " + (dir_ / "err").string();
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
+  }
+
+  std::filesystem::path dir_;
+};
+
+// A crib at a known place, searched over every rotor order and start: the
+// first line is the settings, the second what zerbin-cli deciphers with them.
+TEST_F(FindCli, PrintsSettingsAndTheDecipheredMessage) {
+  const std::string settings = "-r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM";
+  const std::string clear =
+      "Meet me at the old mill at 9 tonight. Bring the maps and the lamp, and do not tell anyone "
+      "where you are going.";
+  const Outcome cipher = Run(ZERBIN_CLI_PATH, settings, clear);
+  ASSERT_EQ(cipher.status, 0);
+  const Outcome found =
+      Run(ZERBIN_FIND_PATH, "-q --threads 2 --crib 'MEET ME AT THE OLD MILL' --at 0", cipher.out);
+  ASSERT_EQ(found.status, 0) << found.err;
+  const std::string deciphered =
+      Run(ZERBIN_CLI_PATH, settings, cipher.out.substr(0, cipher.out.size() - 1)).out;
+  EXPECT_EQ(found.out.substr(found.out.find('\n') + 1), deciphered);
+  EXPECT_EQ(found.out.substr(0, 16), "-r II,I,V -p KQZ") << found.out;
+  EXPECT_TRUE(found.err.empty()) << found.err;
+}
+
+struct ErrorCase {
+  const char* name;
+  const char* args;
+  const char* input;
+  int status;
+  const char* message;  // part of the error on standard error
+};
+
+class FindCliErrors : public FindCli, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(FindCliErrors, ExitStatusAndMessage) {
+  const auto& c = GetParam();
+  const Outcome o = Run(ZERBIN_FIND_PATH, std::string("-q --threads 2 ") + c.args, c.input);
+  EXPECT_EQ(o.status, c.status) << o.err;
+  EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  EXPECT_TRUE(o.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindCliErrors,
+    ::testing::Values(
+        ErrorCase{"no_letters", "", "\n\n", 2,
+                  "zerbin-find: error: the cipher text holds no letters"},
+        ErrorCase{"bad_character", "", "ABC,DEF", 2, "holds ','"},
+        ErrorCase{"crib_without_code", "--crib 'A,B'", "ABCDEFGH", 2, "the crib holds ','"},
+        ErrorCase{"empty_crib", "--crib ''", "ABCDEFGH", 2, "the crib is empty"},
+        ErrorCase{"at_past_the_end", "--crib ABC --at 6", "ABCDEFGH", 2, "run past the end"},
+        ErrorCase{"crib_longer_than_text", "--crib ABCDEFGHIJ", "ABCDEFGH", 2,
+                  "longer than the cipher text"},
+        ErrorCase{"at_without_crib", "--at 3", "ABCDEFGH", 2, "--at needs --crib"},
+        ErrorCase{"bad_threads", "--threads 0", "ABCDEFGH", 2, "--threads"},
+        ErrorCase{"bad_time_limit", "--time-limit -1", "ABCDEFGH", 2, "--time-limit"},
+        ErrorCase{"unknown_option", "--frobnicate", "ABCDEFGH", 2, "unknown option"},
+        ErrorCase{"missing_value", "--crib", "ABCDEFGH", 2, "needs a value"},
+        ErrorCase{"two_files", "a b", "ABCDEFGH", 2, "at most one input file"},
+        ErrorCase{"missing_file", "/nonexistent/zerbin", "", 2, "cannot read"},
+        // Every crib letter meets itself: no place is possible, nothing is found.
+        ErrorCase{"nothing_found", "--crib ABCDEFGH", "ABCDEFGH", 3, "nothing convincing found"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

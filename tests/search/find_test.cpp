@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// The search on messages whose settings are known: with a crib at a known and
+// at an unknown place, and from the cipher text alone. The searches are
+// narrowed (a few rotor orders, a window of starts around the true one) so
+// they stay quick in sanitizer builds; the full search is the same code over
+// a wider range.
+#include "search/find.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/machine.h"
+#include "core/message.h"
+#include "search/cipher_text.h"
+#include "search/crib_menu.h"
+#include "search/order_table.h"
+
+namespace zerbin::search {
+namespace {
+
+constexpr const char* kProse =
+    "The evening was warm and the windows of the little inn stood open to the road. "
+    "Two travellers sat at the long table by the fire, and neither of them had spoken "
+    "for a quarter of an hour. At last the elder pushed away his plate and said that "
+    "he meant to set out again before dawn, for the river would be high by noon and "
+    "the ferry does not run when the water comes over the stones. His companion "
+    "answered that he had no wish to stay in a place where the bread was so poor and "
+    "the beds so hard, and that he would go with him as far as the town on the hill. "
+    "They paid the landlord, who counted the coins twice, and went up to their rooms.";
+
+struct Message {
+  Settings settings;
+  std::string clear;
+  std::string cipher;      // as zerbin-cli would print it, folded characters and all
+  MachineLetters letters;  // the cipher's machine letters
+};
+
+// Enciphers `clear` with the settings through the core, as zerbin-cli does.
+Message Encipher(const Settings& s, const std::string& clear) {
+  Machine machine;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    machine.setRotorType(slot, s.rotors[slot]);
+    machine.setPosition(slot, s.positions()[slot]);
+  }
+  machine.setAlphabet(s.alphabet());
+  zerbin::Message message(machine);
+  message.CipherAll(clear);
+  Message m{s, clear, message.cipherString(), ReadCipherText(message.cipherString()).letters};
+  return m;
+}
+
+std::string DecipherText(const Settings& s, const std::string& cipher) {
+  return Encipher(s, cipher).cipher;
+}
+
+Settings RandomSettings(std::uint64_t seed, int pairs) {
+  std::mt19937_64 rng(seed);
+  Settings s;
+  s.rotors = RotorOrder(static_cast<int>(rng() % 60));
+  s.start = static_cast<int>(rng() % kPositions);
+  for (int i = 0; i < kLetters; ++i) s.plug[i] = static_cast<std::uint8_t>(i);
+  if (pairs < 0) {
+    std::shuffle(s.plug.begin(), s.plug.end(), rng);
+  } else {
+    std::array<int, kLetters> order{};
+    for (int i = 0; i < kLetters; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    for (int p = 0; p < pairs; ++p) std::swap(s.plug[order[2 * p]], s.plug[order[2 * p + 1]]);
+  }
+  return s;
+}
+
+int OrderIndex(const std::array<int, kSlots>& rotors) {
+  for (int i = 0; i < 60; ++i) {
+    if (RotorOrder(i) == rotors) return i;
+  }
+  return -1;
+}
+
+// A search over the true rotor order and two others, and `window` starts
+// around the true start.
+FindOptions Narrow(const Settings& s, int window) {
+  FindOptions o;
+  const int order = OrderIndex(s.rotors);
+  o.orders = {(order + 17) % 60, order, (order + 41) % 60};
+  o.firstStart = std::max(0, std::min(s.start - window / 2, kPositions - window));
+  o.startCount = window;
+  o.threads = 2;
+  o.seed = 7;
+  return o;
+}
+
+void ExpectFound(const Message& m, const FindResult& r) {
+  ASSERT_TRUE(r.found) << r.limit << "; best " << r.scorePerQuadgram << " per quadgram with "
+                       << r.settings.options() << ", needed " << r.threshold;
+  EXPECT_EQ(r.settings.rotors, m.settings.rotors);
+  EXPECT_EQ(r.settings.start, m.settings.start);
+  // Plugboard letters the message never uses may differ; the decipherment may not.
+  EXPECT_EQ(DecipherText(r.settings, m.cipher), DecipherText(m.settings, m.cipher));
+}
+
+TEST(Find, CribAtAKnownPlaceWithAnyPlugboard) {
+  const Settings s = RandomSettings(11, -1);  // a random permutation, not only pairs
+  const Message m = Encipher(s, std::string(kProse).substr(0, 160));
+  FindOptions o = Narrow(s, 3000);
+  const std::string crib = "two travellers sat";
+  o.crib = ExpandClear(crib).letters;
+  const auto clear = ExpandClear(m.clear.substr(0, m.clear.find("Two"))).letters;
+  o.at = static_cast<int>(clear.size());
+  ExpectFound(m, Find(m.letters, o));
+}
+
+TEST(Find, CribAtAnUnknownPlace) {
+  const Settings s = RandomSettings(12, 10);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 240));
+  FindOptions o = Narrow(s, 1000);
+  o.crib = ExpandClear("neither of them had").letters;
+  ExpectFound(m, Find(m.letters, o));
+}
+
+TEST(Find, CipherTextOnly) {
+  const Settings s = RandomSettings(13, 6);
+  const Message m = Encipher(s, kProse);
+  ExpectFound(m, Find(m.letters, Narrow(s, 400)));
+}
+
+TEST(Find, SameSeedSameAnswerWhateverTheThreads) {
+  const Settings s = RandomSettings(14, 8);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 300));
+  FindOptions o = Narrow(s, 600);
+  o.crib = ExpandClear("the windows of the").letters;
+  o.threads = 1;
+  const FindResult one = Find(m.letters, o);
+  o.threads = 3;
+  const FindResult three = Find(m.letters, o);
+  ASSERT_TRUE(one.found);
+  EXPECT_EQ(one.settings.options(), three.settings.options());
+}
+
+TEST(Find, ImpossibleCribIsNotFound) {
+  const Settings s = RandomSettings(15, 0);
+  const Message m = Encipher(s, "ABCDEFGHIJ");
+  FindOptions o = Narrow(s, 100);
+  o.crib = m.letters;  // the machine never enciphers a letter to itself
+  o.at = 0;
+  const FindResult r = Find(m.letters, o);
+  EXPECT_FALSE(r.found);
+  EXPECT_FALSE(r.limit.empty());
+}
+
+// The vector path of the crib's deductions finds exactly what the scalar one does.
+TEST(CribMenu, VectorAndScalarAgree) {
+  std::mt19937_64 rng(5);
+  const OrderTable table(RotorOrder(23), 64);
+  for (int trial = 0; trial < 6; ++trial) {
+    MachineLetters crib(8 + trial * 3), cipher(crib.size());
+    for (std::size_t j = 0; j < crib.size(); ++j) {
+      crib[j] = static_cast<std::uint8_t>(rng() % 6);  // few letters: many cycles and hits
+      do cipher[j] = static_cast<std::uint8_t>(rng() % 6);
+      while (cipher[j] == crib[j]);
+    }
+    const CribMenu menu(crib, cipher.data(), trial);
+    std::vector<CribHit> fast, slow;
+    menu.SolveRange(table.row(0), 0, kPositions, fast, 1u << 20);
+    menu.SolveRangeScalar(table.row(0), 0, kPositions, slow, 1u << 20);
+    ASSERT_EQ(fast.size(), slow.size()) << "trial " << trial;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      EXPECT_EQ(fast[i].start, slow[i].start);
+      EXPECT_EQ(fast[i].img, slow[i].img);
+    }
+  }
+}
+
+struct ReadCase {
+  const char* name;
+  std::string input;
+  std::string letters;  // expected machine letters, or empty for an error
+};
+
+class ReadCipher : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadCipher, Letters) {
+  const auto& c = GetParam();
+  const CipherText t = ReadCipherText(c.input);
+  std::string got;
+  for (const auto l : t.letters) got += static_cast<char>('A' + l);
+  EXPECT_EQ(got, c.letters);
+  EXPECT_EQ(t.error.empty(), !c.letters.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ReadCipher,
+    ::testing::Values(ReadCase{"plain", "ABCXYZ\n", "ABCXYZ"}, ReadCase{"lower", "abc", "ABC"},
+                      ReadCase{"line_breaks", "AB\r\nCD\nE", "ABCDE"},
+                      ReadCase{"folded", "AB CD.E?F'G7", "ABSPCCDSTPEQSLFQPFGQZH"},
+                      ReadCase{"grouped", "ABCDE FGHIJ KL\n", "ABCDEFGHIJKL"},
+                      ReadCase{"grouped_lines", "ABCDE FGHIJ\nKLMNO PQ\n", "ABCDEFGHIJKLMNOPQ"},
+                      ReadCase{"unequal_groups_are_folds", "ABCDEFG HI JKL", "ABCDEFGSPCHISPCJKL"},
+                      ReadCase{"empty", "", ""}, ReadCase{"only_breaks", "\n\n", ""},
+                      ReadCase{"comma", "AB,C", ""}, ReadCase{"byte", "AB\x01", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zerbin::search
