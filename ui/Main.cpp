@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Main.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -95,6 +97,9 @@ TZerbin::TZerbin(zerbin::Machine& machine, zerbin::Message& message, QWidget* pa
   OpenDialog = [](QWidget* owner) {
     return QFileDialog::getOpenFileName(owner, tr("Open"), QString(), tr("All files (*)"));
   };
+  SaveDialog = [](QWidget* owner) {
+    return QFileDialog::getSaveFileName(owner, tr("Save"), QString(), tr("All files (*)"));
+  };
 
   createClientArea();
   createSpeedPanel();
@@ -148,7 +153,6 @@ void TZerbin::createSpeedPanel() {
                          QStringLiteral("Paste"));
   ExitBtn =
       SpeedButton(SpeedPanel, "ExitBtn", {144, 2, 25, 25}, Picture::Door, QStringLiteral("Exit"));
-  SaveBtn->setEnabled(false);
   CutBtn->setEnabled(false);
 }
 
@@ -210,6 +214,7 @@ void TZerbin::createMenus() {
   File1->setObjectName(QStringLiteral("File1"));
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
   Exit1->setObjectName(QStringLiteral("Exit1"));
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   View1 = MainMenu1->addMenu(QStringLiteral("&View"));
   View1->setObjectName(QStringLiteral("View1"));
   View1->setAccessibleName(QStringLiteral("View"));
@@ -220,6 +225,17 @@ void TZerbin::createMenus() {
   x1->setObjectName(QStringLiteral("x1"));
   z1 = x1->addAction(QStringLiteral("&Autore"));
   z1->setObjectName(QStringLiteral("z1"));
+
+  // Keys for the toolbar's Open and Save, which have no menu item.
+  const auto windowKey = [this](const char* name, QKeySequence key, void (TZerbin::*handler)()) {
+    auto* action = new QAction(this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  windowKey("OpenKey", QKeySequence(Qt::CTRL | Qt::Key_O), &TZerbin::FileOpenItemClick);
+  windowKey("SaveKey", QKeySequence(Qt::CTRL | Qt::Key_S), &TZerbin::FileSaveItemClick);
 }
 
 void TZerbin::connectHandlers() {
@@ -389,6 +405,42 @@ void TZerbin::FileOpenItemClick() {
     notice_(this, windowTitle(),
             tr("Cannot open file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), reason));
   }
+}
+
+void TZerbin::FileSaveItemClick() {
+  const QString fileName = SaveDialog ? SaveDialog(this) : QString();
+  if (fileName.isEmpty()) return;
+  QString reason;
+  if (!saveCipherPane(fileName, reason)) {
+    notice_(this, windowTitle(),
+            tr("Cannot save file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), reason));
+  }
+}
+
+// The cipher pane as plain text. QSaveFile writes a temporary file in the
+// same folder and renames it over the target only once all of it is
+// written, so a failure never leaves a half-written file behind.
+bool TZerbin::saveCipherPane(const QString& fileName, QString& reason) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) {
+    reason = file.errorString();
+    return false;
+  }
+  const QByteArray bytes = CipherText->text().toUtf8();
+  // A short write carries no error; the next one says why it stopped.
+  qint64 written = 0;
+  while (written < bytes.size()) {
+    const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+    if (n <= 0) break;
+    written += n;
+  }
+  if (written < bytes.size() || !file.commit()) {
+    reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                  : tr("not all of the text could be written");
+    file.cancelWriting();
+    return false;
+  }
+  return true;
 }
 
 // The file's text replaces the clear pane, as a paste would: nothing is

@@ -37,7 +37,8 @@ class TZerbin : public QMainWindow,
   Q_OBJECT
 
  public:
-  // Asks for the name of a file to open; an empty name means cancelled.
+  // Asks for the name of a file to open or save to; an empty name means
+  // cancelled.
   using FileChooser = std::function<QString(QWidget* parent)>;
 
   TZerbin(zerbin::Machine& machine, zerbin::Message& message, QWidget* parent = nullptr);
@@ -48,6 +49,7 @@ class TZerbin : public QMainWindow,
   // The letter-path window, shown beside this one from the View menu.
   void setPathWindow(QWidget* path) { path_ = path; }
   void setOpenDialog(FileChooser chooser) { OpenDialog = std::move(chooser); }
+  void setSaveDialog(FileChooser chooser) { SaveDialog = std::move(chooser); }
   void setNotice(zerbin::ui::Notice notice) { notice_ = std::move(notice); }
 
   // Files larger than this are not opened.
@@ -75,7 +77,7 @@ class TZerbin : public QMainWindow,
   void CopyBtnClick();
   void PasteBtnClick();
   void FileOpenItemClick();
-  void FileSaveItemClick() {}
+  void FileSaveItemClick();
   void FileExitItemClick() { close(); }
   void Exit1Click() { close(); }
   void z1Click();
@@ -92,6 +94,7 @@ class TZerbin : public QMainWindow,
   void showMachineState();
   void showRotorsValid(bool valid);
   bool openIntoClearPane(const QString& fileName, QString& reason);
+  bool saveCipherPane(const QString& fileName, QString& reason);
 
   void positionChanged(int slot) override;
   void rotorChanged(int slot) override;
@@ -106,6 +109,7 @@ class TZerbin : public QMainWindow,
   bool pathPlaced_ = false;
   zerbin::ui::Notice notice_;
   FileChooser OpenDialog;
+  FileChooser SaveDialog;
   // Set while the window writes a rotor box for the machine's report, which
   // the machine's own rotor check follows.
   bool showingRotor_ = false;

@@ -119,7 +119,7 @@ void MainWindowTest::startUpState() {
     const char* name;
     const char* tip;
     bool enabled;
-  } speedButtons[] = {{"OpenBtn", "Open", true},   {"SaveBtn", "Save", false},
+  } speedButtons[] = {{"OpenBtn", "Open", true},   {"SaveBtn", "Save", true},
                       {"CutBtn", "Cut", false},    {"CopyBtn", "Copy", true},
                       {"PasteBtn", "Paste", true}, {"ExitBtn", "Exit", true}};
   for (const auto& b : speedButtons) {
