@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TextPane.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGlyphRun>
@@ -13,6 +14,8 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <limits>
+
+#include "ui/TextPaneAccessible.h"
 
 namespace zerbin::ui {
 
@@ -123,6 +126,11 @@ class Clusters {
 }  // namespace
 
 TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(&TextPaneAccessible::Factory);
+    return true;
+  }();
+  Q_UNUSED(accessible);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFocusPolicy(Qt::StrongFocus);
@@ -182,7 +190,7 @@ qsizetype TextPane::snapped(qsizetype position, bool forward) const {
 }
 
 QString TextPane::selectedText() const {
-  const auto [from, to] = std::minmax(caret_, anchor_);
+  const auto [from, to] = std::minmax<qsizetype>({caret_, anchor_});
   return text_.mid(from, to - from);
 }
 
@@ -190,6 +198,7 @@ void TextPane::selectAll() {
   anchor_ = 0;
   caret_ = text_.size();
   caretAtRowEnd_ = false;
+  announceCaret();
   viewport()->update();
 }
 
@@ -213,6 +222,11 @@ void TextPane::paste() {
 // The one place the text changes.
 void TextPane::replace(qsizetype from, qsizetype removed, const QString& inserted) {
   if (removed == 0 && inserted.isEmpty()) return;
+  // A screen reader hears a replacement as a removal and an insertion.
+  if (removed > 0) {
+    QAccessibleTextRemoveEvent event(this, static_cast<int>(from), text_.mid(from, removed));
+    Announce(event);
+  }
   if (from == 0 && removed == text_.size()) {
     text_ = inserted;  // shares the new text's buffer rather than copying it
   } else {
@@ -221,6 +235,25 @@ void TextPane::replace(qsizetype from, qsizetype removed, const QString& inserte
   caretAtRowEnd_ = false;
   goalX_ = -1;
   relayout(from, removed, inserted.size());
+  if (!inserted.isEmpty()) {
+    QAccessibleTextInsertEvent event(this, static_cast<int>(from), inserted);
+    Announce(event);
+  }
+}
+
+// Tells a screen reader where the caret and the selection went.
+void TextPane::announceCaret() {
+  if (caret_ != announced_.caret) {
+    QAccessibleTextCursorEvent event(this, static_cast<int>(caret_));
+    Announce(event);
+  }
+  const auto [from, to] = std::minmax<qsizetype>({caret_, anchor_});
+  if ((from != to || announced_.from != announced_.to) &&
+      (from != announced_.from || to != announced_.to)) {
+    QAccessibleTextSelectionEvent event(this, static_cast<int>(from), static_cast<int>(to));
+    Announce(event);
+  }
+  announced_ = {caret_, from, to};
 }
 
 // Measuring -------------------------------------------------------------------
@@ -493,6 +526,7 @@ void TextPane::ensureCaretVisible() {
   } else if (row >= bar->value() + visibleRows()) {
     bar->setValue(row - visibleRows() + 1);
   }
+  announceCaret();
   viewport()->update();
 }
 
@@ -508,7 +542,7 @@ void TextPane::paintEvent(QPaintEvent*) {
   const QColor colours[] = {pal.color(QPalette::Text), pal.color(QPalette::HighlightedText)};
   std::array<QList<quint32>, 2> glyphs;
   std::array<QList<QPointF>, 2> positions;
-  const auto [selFrom, selTo] = std::minmax(caret_, anchor_);
+  const auto [selFrom, selTo] = std::minmax<qsizetype>({caret_, anchor_});
   const int first = verticalScrollBar()->value();
   const int last = std::min(rowCount() - 1, first + visibleRows());
   for (int row = first; row <= last; ++row) {
@@ -700,7 +734,7 @@ bool TextPane::moveCaret(const QKeyEvent* event) {
 
 void TextPane::removeSelection() {
   if (!hasSelection()) return;
-  const auto [from, to] = std::minmax(caret_, anchor_);
+  const auto [from, to] = std::minmax<qsizetype>({caret_, anchor_});
   replace(from, to - from, QString());
   caret_ = anchor_ = snapped(from, false);
 }

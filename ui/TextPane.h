@@ -123,6 +123,7 @@ class TextPane : public QAbstractScrollArea {
   void applyKey(QChar key);
   bool moveCaret(const QKeyEvent* event);
   void removeSelection();
+  void announceCaret();
 
   QString text_;
   std::vector<qsizetype> rowStart_{0};
@@ -140,6 +141,9 @@ class TextPane : public QAbstractScrollArea {
   qreal goalX_ = -1;  // kept while Up and Down move the caret
   bool readOnly_ = false;
   bool pressed_ = false;
+  struct {
+    qsizetype caret, from, to;
+  } announced_{0, 0, 0};  // what a screen reader was last told
   KeyFilter keyFilter_;
 };
 

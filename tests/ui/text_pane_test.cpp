@@ -3,6 +3,7 @@
 // advances, breaks at the last space that fits, grapheme clusters whole),
 // its incremental layout must agree with laying the same text out from
 // scratch, and its keys and clicks must edit as a text box does.
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -13,10 +14,40 @@
 #include <memory>
 
 #include "program_fixture.h"
+#include "ui/TextPaneAccessible.h"
 
 using zerbin::ui::TextPane;
 
 namespace {
+
+// What a screen reader hears: event, pane, position, text.
+QStringList* heard = nullptr;
+
+void Hear(QAccessibleEvent* event) {
+  if (!heard || !qobject_cast<TextPane*>(event->object())) return;
+  const QString pane = event->object()->objectName();
+  switch (event->type()) {
+    case QAccessible::TextInserted: {
+      const auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+      *heard
+          << QStringLiteral("%1 +%2 %3").arg(pane).arg(e->changePosition()).arg(e->textInserted());
+      break;
+    }
+    case QAccessible::TextRemoved: {
+      const auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+      *heard
+          << QStringLiteral("%1 -%2 %3").arg(pane).arg(e->changePosition()).arg(e->textRemoved());
+      break;
+    }
+    case QAccessible::TextCaretMoved:
+      *heard << QStringLiteral("%1 caret %2")
+                    .arg(pane)
+                    .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+      break;
+    default:
+      break;
+  }
+}
 
 std::vector<qsizetype> Clusters(const QString& text) {
   std::vector<qsizetype> bounds{0};
@@ -136,6 +167,7 @@ class TextPaneTest : public QObject {
   void keyFilterSeesKeysBeforeTheyApply();
   void readOnlyPaneOnlySelectsAndCopies();
   void mouse();
+  void screenReaderFollowsThePanes();
 
  private:
   std::unique_ptr<TextPane> pane_;
@@ -476,6 +508,89 @@ void TextPaneTest::mouse() {
                     QPoint(viewport->width() - 1, static_cast<int>(second.center().y())));
   QCOMPARE(pane_->cursorPosition(), pane_->rowStart(2));
   QCOMPARE(pane_->positionAt(QPoint(0, static_cast<int>(second.center().y()))), pane_->rowStart(1));
+}
+
+// Typed into the main window, each pane reports its text and caret through
+// the accessibility interfaces, and the events let a reader follow typing,
+// Backspace and CipherAll.
+void TextPaneTest::screenReaderFollowsThePanes() {
+  pane_.reset();
+  zerbin::test::Program program;
+  QVERIFY(program.exposed);
+  program.click("kr1up");
+  program.click("kr3dn");
+  auto* clear = zerbin::test::Child<TextPane>(&program.main(), "ClearText");
+  auto* cipher = zerbin::test::Child<TextPane>(&program.main(), "CipherText");
+  QStringList events;
+  heard = &events;
+  const QAccessible::UpdateHandler previous = zerbin::ui::ListenToPanes(&Hear);
+  const auto restore = qScopeGuard([&] {
+    zerbin::ui::ListenToPanes(previous);
+    heard = nullptr;
+  });
+
+  QTest::keyClicks(clear, "ab");
+  const QString typedCipher = cipher->text();
+  QCOMPARE(typedCipher.size(), 2);
+  QCOMPARE(events, (QStringList{"CipherText +0 " + typedCipher.left(1), "CipherText caret 1",
+                                "ClearText +0 A", "ClearText caret 1",
+                                "CipherText +1 " + typedCipher.mid(1), "CipherText caret 2",
+                                "ClearText +1 B", "ClearText caret 2"}));
+
+  QAccessibleInterface* clearReader = QAccessible::queryAccessibleInterface(clear);
+  QAccessibleInterface* cipherReader = QAccessible::queryAccessibleInterface(cipher);
+  QVERIFY(clearReader && clearReader->textInterface() && clearReader->editableTextInterface());
+  QVERIFY(cipherReader && cipherReader->textInterface());
+  QVERIFY(!cipherReader->editableTextInterface());
+  QVERIFY(cipherReader->state().readOnly);
+  QVERIFY(clearReader->state().editable && clearReader->state().multiLine);
+  QCOMPARE(clearReader->role(), QAccessible::EditableText);
+  QCOMPARE(clearReader->text(QAccessible::Name), QStringLiteral("Clear text"));
+  QCOMPARE(cipherReader->text(QAccessible::Name), QStringLiteral("Cipher text"));
+  QAccessibleTextInterface* clearText = clearReader->textInterface();
+  QCOMPARE(clearText->characterCount(), 2);
+  QCOMPARE(clearText->text(0, clearText->characterCount()), QStringLiteral("AB"));
+  QCOMPARE(clearText->cursorPosition(), 2);
+  QCOMPARE(cipherReader->text(QAccessible::Value), typedCipher);
+  QCOMPARE(cipherReader->textInterface()->text(0, 2), typedCipher);
+
+  // The caret and the selection, both ways.
+  clearText->setSelection(0, 0, 1);
+  QCOMPARE(clear->selectedText(), QStringLiteral("A"));
+  int from = -1, to = -1;
+  clearText->selection(0, &from, &to);
+  QCOMPARE(clearText->selectionCount(), 1);
+  QCOMPARE(from, 0);
+  QCOMPARE(to, 1);
+  const QRect a = clearText->characterRect(0);
+  QVERIFY(a.width() > 0 && a.height() > 0);
+  QCOMPARE(clearText->offsetAtPoint(a.center() + QPoint(a.width() / 2 + 1, 0)), 1);
+  clearText->setCursorPosition(2);
+  QVERIFY(!clear->hasSelection());
+
+  events.clear();
+  QTest::keyClick(clear, Qt::Key_Backspace);
+  QCOMPARE(events, (QStringList{"CipherText -1 " + typedCipher.mid(1), "CipherText caret 1",
+                                "ClearText -1 B", "ClearText caret 1"}));
+
+  // CipherAll appends to the cipher pane; a rewritten tail is heard as
+  // removed, then inserted.
+  events.clear();
+  program.click("CphAll");
+  QCOMPARE(cipher->text().size(), 2);
+  QCOMPARE(events.filter(QStringLiteral("CipherText +")),
+           QStringList{"CipherText +1 " + cipher->text().mid(1)});
+  events.clear();
+  const QString tail = cipher->text().mid(1);
+  cipher->replaceTail(1, QStringLiteral("."));
+  QCOMPARE(events, (QStringList{"CipherText -1 " + tail, "CipherText +1 ."}));
+
+  // Text given through the editable interface goes past the key handler.
+  clearReader->editableTextInterface()->insertText(1, QStringLiteral("xy"));
+  QCOMPARE(clear->text(), QStringLiteral("Axy"));
+  QCOMPARE(cipher->text().size(), 2);
+  clearReader->editableTextInterface()->deleteText(0, 1);
+  QCOMPARE(clear->text(), QStringLiteral("xy"));
 }
 
 QTEST_MAIN(TextPaneTest)
