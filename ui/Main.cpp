@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -266,6 +267,13 @@ void TZerbin::connectHandlers() {
   for (QLineEdit* box : rotorBoxes_) {
     connect(box, &QLineEdit::textChanged, this, &TZerbin::kr1Change);
   }
+  arrows_ = {{{letter1, up1, dn1},
+              {letter2, up2, dn2},
+              {letter3, up3, dn3},
+              {kr1, kr1up, kr1dn},
+              {kr2, kr2up, kr2dn},
+              {kr3, kr3up, kr3dn}}};
+  for (const Arrows& arrows : arrows_) arrows.box->installEventFilter(this);
 
   connect(Exit1, &QAction::triggered, this, &TZerbin::Exit1Click);
   connect(z1, &QAction::triggered, this, &TZerbin::z1Click);
@@ -288,6 +296,24 @@ void TZerbin::showRotorsValid(bool valid) {
   QPalette pal = krstatus->palette();
   pal.setColor(QPalette::Base, valid ? zerbin::ui::clLime() : zerbin::ui::clRed());
   krstatus->setPalette(pal);
+}
+
+// Up and Down in a position or rotor box press that selector's arrow button,
+// so the keyboard runs the same handler, with the same signals, as the mouse.
+bool TZerbin::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool up = key->key() == Qt::Key_Up;
+    if ((up || key->key() == Qt::Key_Down) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      for (const Arrows& arrows : arrows_) {
+        if (arrows.box != watched) continue;
+        (up ? arrows.up : arrows.down)->click();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 // Machine and message reports -------------------------------------------------

@@ -83,6 +83,9 @@ class TZerbin : public QMainWindow,
   void z1Click();
   void LetterPath1Click();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void createClientArea();
   void createSpeedPanel();
@@ -167,5 +170,12 @@ class TZerbin : public QMainWindow,
   QAction* z1 = nullptr;
 
   std::array<QLineEdit*, zerbin::kSlots> positionBoxes_{};
+  // Each selector box with the arrow buttons its Up and Down keys press.
+  struct Arrows {
+    QLineEdit* box;
+    QToolButton* up;
+    QToolButton* down;
+  };
+  std::array<Arrows, 2 * zerbin::kSlots> arrows_{};
   std::array<QLineEdit*, zerbin::kSlots> rotorBoxes_{};
 };
