@@ -15,8 +15,8 @@ struct Cursor {
   const char* row;        // the letter-table row of the present positions
   const char* first;      // the table's first row
   const char* last;       // the end of its regular rows (three repeated rows follow)
-  char* base;             // the cipher string's buffer
-  char* out;              // where the next letter goes
+  char* base = nullptr;   // the cipher string's buffer (set by Run)
+  char* out = nullptr;    // where the next letter goes (set by Run)
   std::size_t before;     // cipher characters already handed out before `base`
   int state;              // the folding automaton
   std::size_t unchanged;  // how much of the cipher string no fold has touched

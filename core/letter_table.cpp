@@ -5,25 +5,15 @@
 
 namespace zerbin {
 
-namespace {
-
-// x shifted into a rotor standing at position p, through the wiring, and back.
-constexpr int Through(const Wiring& w, int x, int p) {
-  const int y = w[(x + p) % kLetters] - p;
-  return y < 0 ? y + kLetters : y;
-}
-
-}  // namespace
-
 LetterTable::LetterTable(const std::array<std::int8_t, kSlots>& rotorTypes,
                          const Alphabet& alphabet)
     : cells_(static_cast<std::size_t>(kPositions + kWrapRows) * kLetters) {
   const Wiring& left = RotorWiring[rotorTypes[0]];
   const Wiring& middle = RotorWiring[rotorTypes[1]];
   const Wiring& right = RotorWiring[rotorTypes[2]];
-  const Wiring leftInv = Inverse(left);
-  const Wiring middleInv = Inverse(middle);
-  const Wiring rightInv = Inverse(right);
+  const Wiring& leftInv = RotorInverse[rotorTypes[0]];
+  const Wiring& middleInv = RotorInverse[rotorTypes[1]];
+  const Wiring& rightInv = RotorInverse[rotorTypes[2]];
 
   Wiring plugIn{};
   Wiring plugOut{};

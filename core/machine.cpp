@@ -8,20 +8,8 @@ namespace zerbin {
 
 namespace {
 
-constexpr std::array<Wiring, kRotorTypes> MakeInverses() {
-  std::array<Wiring, kRotorTypes> inv{};
-  for (int t = 0; t < kRotorTypes; ++t) inv[t] = Inverse(RotorWiring[t]);
-  return inv;
-}
-constexpr std::array<Wiring, kRotorTypes> RotorInverse = MakeInverses();
-
 constexpr int Mod26(int x) {
   return x < 0 ? x + kLetters : (x >= kLetters ? x - kLetters : x);
-}
-
-// Into a rotor standing at p, through wiring w, and back out of the shift.
-constexpr int Through(const Wiring& w, int x, int p) {
-  return Mod26(w[Mod26(x + p)] - p);
 }
 
 }  // namespace

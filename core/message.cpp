@@ -92,14 +92,12 @@ void Message::CipherAll(std::string_view clearText) {
 
   const LetterTable& table = machine_.letterTable();
   const std::size_t start = cipherString_.size();
-  batch::Cursor cursor{table.row(machine_.positionIndex()),
-                       table.begin(),
-                       table.end(),
-                       nullptr,
-                       nullptr,
-                       forgotten_,
-                       foldState_,
-                       start};
+  batch::Cursor cursor{.row = table.row(machine_.positionIndex()),
+                       .first = table.begin(),
+                       .last = table.end(),
+                       .before = forgotten_,
+                       .state = foldState_,
+                       .unchanged = start};
   batch::Run(cursor, cipherString_, clearText);
 
   foldState_ = cursor.state;

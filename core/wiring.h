@@ -57,6 +57,21 @@ constexpr Wiring Inverse(const Wiring& w) {
   return inv;
 }
 
+// Each rotor's way back, for the return through the rotors after the reflector.
+inline constexpr std::array<Wiring, kRotorTypes> RotorInverse = [] {
+  std::array<Wiring, kRotorTypes> inverse{};
+  for (int t = 0; t < kRotorTypes; ++t) inverse[t] = Inverse(RotorWiring[t]);
+  return inverse;
+}();
+
+// Letter index x into a rotor standing at position p, through w (a row of
+// RotorWiring or RotorInverse), and back out of the shift.
+constexpr int Through(const Wiring& w, int x, int p) {
+  const int in = x + p;
+  const int out = w[in < kLetters ? in : in - kLetters] - p;
+  return out < 0 ? out + kLetters : out;
+}
+
 static_assert(IsDerangement(RotorWiring[0]) && IsDerangement(RotorWiring[1]) &&
               IsDerangement(RotorWiring[2]) && IsDerangement(RotorWiring[3]) &&
               IsDerangement(RotorWiring[4]));
