@@ -32,6 +32,7 @@
 #include "ui/Palette.h"
 #include "ui/Pictures.h"
 #include "ui/TextPane.h"
+#include "ui/WholeFrame.h"
 
 using zerbin::ui::Picture;
 using zerbin::ui::SpeedButton;
@@ -115,6 +116,7 @@ TZerbin::TZerbin(zerbin::Machine& machine, zerbin::Message& message, QWidget* pa
   machine_.addObserver(this);
   message_.addObserver(this);
   zerbin::ui::NameMainWindowControls(this);
+  zerbin::ui::KeepFramesWhole(this);
 }
 
 TZerbin::~TZerbin() {

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Pictures.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSvgRenderer>
+#include <functional>
+#include <memory>
 
 namespace zerbin::ui {
 
@@ -11,13 +15,18 @@ namespace {
 
 // The colours one image is drawn with. The disabled image draws every shape
 // in grey over a white copy shifted by one pixel, the classic etched look.
+// The normal image lies on a white halo, so that its black lines still stand
+// out on a dark face.
 struct Ink {
   QColor line;
   QColor paper;
   QColor fill;
   QColor accent;
   bool flat = false;  // no fills: the disabled image
+  double halo = 0;    // drawn only as a rim this much wider than every line
 };
+
+constexpr double kHalo = 2.0;
 
 Ink NormalInk(Picture picture) {
   switch (picture) {
@@ -26,7 +35,7 @@ Ink NormalInk(Picture picture) {
     case Picture::Floppy:
       return {Qt::black, Qt::white, QColor(0x20, 0x40, 0x90), QColor(0xB0, 0xB0, 0xB0)};
     case Picture::Scissors:
-      return {Qt::black, Qt::white, QColor(0x90, 0x90, 0x90), QColor(0xC0, 0x20, 0x20)};
+      return {Qt::black, Qt::white, QColor(0x60, 0x60, 0x60), QColor(0xC0, 0x20, 0x20)};
     case Picture::TwoSheets:
       return {Qt::black, Qt::white, Qt::white, QColor(0x30, 0x30, 0xA0)};
     case Picture::Clipboard:
@@ -41,12 +50,18 @@ Ink NormalInk(Picture picture) {
 }
 
 QBrush Fill(const Ink& ink, const QColor& colour) {
-  return ink.flat ? QBrush(Qt::NoBrush) : QBrush(colour);
+  return ink.flat ? QBrush(Qt::NoBrush) : QBrush(ink.halo > 0 ? ink.line : colour);
+}
+
+QPen Pen(const Ink& ink, const QColor& colour, double width) {
+  if (ink.halo > 0)
+    return QPen(ink.line, width + ink.halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  return QPen(colour, width);
 }
 
 // All pictures are drawn on a 16 x 16 grid.
 void Draw(QPainter& p, Picture picture, const Ink& ink) {
-  p.setPen(QPen(ink.line, 1.0));
+  p.setPen(Pen(ink, ink.line, 1.0));
   switch (picture) {
     case Picture::OpenFolder: {
       p.setBrush(Fill(ink, ink.fill));
@@ -67,21 +82,21 @@ void Draw(QPainter& p, Picture picture, const Ink& ink) {
     }
     case Picture::Scissors: {
       p.setBrush(Qt::NoBrush);
-      QPen blade(ink.flat ? ink.line : ink.fill, 1.5);
+      QPen blade = Pen(ink, ink.flat ? ink.line : ink.fill, 1.5);
       p.setPen(blade);
       p.drawLine(QPointF(4, 1.5), QPointF(10, 10));
       p.drawLine(QPointF(12, 1.5), QPointF(6, 10));
-      p.setPen(QPen(ink.flat ? ink.line : ink.accent, 1.5));
+      p.setPen(Pen(ink, ink.flat ? ink.line : ink.accent, 1.5));
       p.drawEllipse(QPointF(5, 12), 2.3, 2.3);
       p.drawEllipse(QPointF(11, 12), 2.3, 2.3);
       break;
     }
     case Picture::TwoSheets: {
       for (QPointF origin : {QPointF(1.5, 1.5), QPointF(6.5, 5.5)}) {
-        p.setPen(QPen(ink.line, 1.0));
+        p.setPen(Pen(ink, ink.line, 1.0));
         p.setBrush(Fill(ink, ink.paper));
         p.drawRect(QRectF(origin, QSizeF(8, 9.5)));
-        p.setPen(QPen(ink.flat ? ink.line : ink.accent, 1.0));
+        p.setPen(Pen(ink, ink.flat ? ink.line : ink.accent, 1.0));
         for (int row = 0; row < 3; ++row) {
           const double y = origin.y() + 2.5 + 2 * row;
           p.drawLine(QPointF(origin.x() + 2, y), QPointF(origin.x() + 6, y));
@@ -105,7 +120,7 @@ void Draw(QPainter& p, Picture picture, const Ink& ink) {
       p.drawPolygon(QPolygonF({{2.5, 1.5}, {8.5, 3.5}, {8.5, 15.5}, {2.5, 14.5}}));
       p.setBrush(Fill(ink, ink.accent));
       p.drawEllipse(QPointF(7, 9), 0.9, 0.9);
-      p.setPen(QPen(ink.line, 1.2));
+      p.setPen(Pen(ink, ink.line, 1.2));
       p.drawLine(QPointF(11, 8), QPointF(15, 8));
       p.drawLine(QPointF(13.5, 6.5), QPointF(15, 8));
       p.drawLine(QPointF(13.5, 9.5), QPointF(15, 8));
@@ -113,7 +128,7 @@ void Draw(QPainter& p, Picture picture, const Ink& ink) {
     }
     case Picture::Up:
     case Picture::Down: {
-      p.setPen(Qt::NoPen);
+      p.setPen(ink.halo > 0 ? Pen(ink, ink.line, 0) : QPen(Qt::NoPen));
       p.setBrush(ink.line);
       const bool up = picture == Picture::Up;
       const double tip = up ? 4 : 12;
@@ -124,67 +139,81 @@ void Draw(QPainter& p, Picture picture, const Ink& ink) {
   }
 }
 
-QPixmap Render(Picture picture, int size, bool disabled) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
+// Draws the picture into `rect`, which is `rect.width()` device pixels wide
+// when the painter draws on a pixmap, so every size is drawn afresh.
+void Render(QPainter& p, const QRectF& rect, Picture picture, bool disabled) {
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 16.0, size / 16.0);
+  p.translate(rect.topLeft());
+  p.scale(rect.width() / 16.0, rect.height() / 16.0);
   if (!disabled) {
+    Ink halo{Qt::white, Qt::white, Qt::white, Qt::white, false, kHalo};
+    Draw(p, picture, halo);
     Draw(p, picture, NormalInk(picture));
-    return pixmap;
+    p.restore();
+    return;
   }
   Ink etched{Qt::white, Qt::white, Qt::white, Qt::white, true};
   p.save();
-  p.translate(16.0 / size, 16.0 / size);
+  p.translate(16.0 / rect.width(), 16.0 / rect.height());
   Draw(p, picture, etched);
   p.restore();
-  Ink grey{QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80),
-           QColor(0x80, 0x80, 0x80), true};
-  Draw(p, picture, grey);
-  return pixmap;
+  const QColor grey(0x80, 0x80, 0x80);
+  Draw(p, picture, Ink{grey, grey, grey, grey, true});
+  p.restore();
 }
+
+// An icon drawn for each size and device pixel ratio it is asked for, never
+// scaled from a pixmap of another size.
+class DrawnIcon : public QIconEngine {
+ public:
+  using Painter = std::function<void(QPainter&, const QRectF&, QIcon::Mode)>;
+
+  DrawnIcon(Painter painter, QSize designSize)
+      : painter_(std::move(painter)), designSize_(designSize) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    painter_(*painter, QRectF(rect), mode);
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    painter_(p, QRectF(QPointF(0, 0), QSizeF(size)), mode);
+    return pixmap;
+  }
+
+  // `size` is already in device pixels.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+    return pixmap(size, mode, state);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {designSize_}; }
+  QString key() const override { return QStringLiteral("zerbin-drawn"); }
+  QIconEngine* clone() const override { return new DrawnIcon(*this); }
+
+ private:
+  Painter painter_;
+  QSize designSize_;
+};
 
 }  // namespace
 
 QIcon ButtonPicture(Picture picture, int size) {
-  QIcon icon;
-  icon.addPixmap(Render(picture, size, false), QIcon::Normal);
-  icon.addPixmap(Render(picture, size, true), QIcon::Disabled);
-  return icon;
+  return QIcon(new DrawnIcon(
+      [picture](QPainter& p, const QRectF& rect, QIcon::Mode mode) {
+        Render(p, rect, picture, mode == QIcon::Disabled);
+      },
+      QSize(size, size)));
 }
 
+// Drawn from the same file the desktop installs as the program's icon.
 QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 32, 48, 64}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
-    p.setBrush(QColor(0x4A, 0x55, 0x68));
-    p.drawRoundedRect(QRectF(2, 8, 60, 48), 6, 6);
-    const QColor wheels[] = {QColor(0xD8, 0xB0, 0x50), QColor(0xC8, 0xC8, 0xC8),
-                             QColor(0xD8, 0xB0, 0x50)};
-    for (int i = 0; i < 3; ++i) {
-      const QRectF wheel(8 + 17 * i, 14, 14, 36);
-      p.setBrush(wheels[i]);
-      p.drawRoundedRect(wheel, 3, 3);
-      p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.5));
-      for (int r = 0; r < 4; ++r) {
-        const double y = wheel.top() + 6 + 8 * r;
-        p.drawLine(QPointF(wheel.left() + 3, y), QPointF(wheel.right() - 3, y));
-      }
-      p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x00, 0xFF, 0x00));
-    p.drawEllipse(QPointF(32, 54), 3, 3);
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
+  auto svg = std::make_shared<QSvgRenderer>(QStringLiteral(":/zerbin.svg"));
+  return QIcon(
+      new DrawnIcon([svg](QPainter& p, const QRectF& rect, QIcon::Mode) { svg->render(&p, rect); },
+                    QSize(64, 64)));
 }
 
 }  // namespace zerbin::ui
