@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "ui/TextPaneAccessible.h"
@@ -41,6 +42,19 @@ QString WithLineFeeds(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
+}
+
+double Luminance(const QColor& colour) {
+  const auto linear = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const auto [dark, light] = std::minmax({Luminance(a), Luminance(b)});
+  return (light + 0.05) / (dark + 0.05);
 }
 
 // A character that never joins the one before it nor the one after it into
@@ -199,7 +213,16 @@ void TextPane::selectAll() {
   caret_ = text_.size();
   caretAtRowEnd_ = false;
   announceCaret();
+  offerSelection();
   viewport()->update();
+}
+
+// Selected text becomes the primary selection where the platform has one
+// (X11), for a middle click elsewhere to paste.
+void TextPane::offerSelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (hasSelection() && clipboard->supportsSelection())
+    clipboard->setText(selectedText(), QClipboard::Selection);
 }
 
 void TextPane::copy() {
@@ -583,10 +606,24 @@ void TextPane::paintEvent(QPaintEvent*) {
     painter.setPen(colours[selected]);
     painter.drawGlyphRun(QPointF(), run);
   }
-  if (!readOnly_ && hasFocus()) {
+  // With the focus, both panes show the caret (the cipher pane's caret
+  // starts a keyboard selection) and a ring inside their frame.
+  if (hasFocus()) {
     const QRect caret = caretRect();
     if (caret.intersects(viewport()->rect())) painter.fillRect(caret, pal.color(QPalette::Text));
+    painter.setPen(QPen(focusColour(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
   }
+}
+
+// The palette's highlight, unless it is too faint on the pane's base (some
+// dark themes): then the text colour, which always reads on the base.
+QColor TextPane::focusColour() const {
+  const QPalette& pal = palette();
+  const QColor base = pal.color(QPalette::Base);
+  const QColor highlight = pal.color(QPalette::Highlight);
+  return Contrast(highlight, base) >= 3 ? highlight : pal.color(QPalette::Text);
 }
 
 void TextPane::resizeEvent(QResizeEvent* event) {
@@ -704,6 +741,7 @@ bool TextPane::moveCaret(const QKeyEvent* event) {
       const qreal goal = goalX_;
       moveTo(spotAt(row + rows, goal), select);
       goalX_ = goal;
+      if (select) offerSelection();
       return true;
     }
     goalX_ = -1;
@@ -727,6 +765,7 @@ bool TextPane::moveCaret(const QKeyEvent* event) {
         moveTo({text_.size(), false}, select);
         break;
     }
+    if (select) offerSelection();
     return true;
   }
   return false;
@@ -763,14 +802,23 @@ QVariant TextPane::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 // Mouse ------------------------------------------------------------------------
 
+// A middle click pastes the primary selection where it points, as the
+// toolbar's Paste does at the caret: past the key handler, and without the
+// left click's wiping of both panes.
 void TextPane::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
-  pressed_ = true;
   const QPoint point = event->position().toPoint();
   const int row = verticalScrollBar()->value() + (point.y() - kMargin) / rowHeight_;
-  goalX_ = -1;
-  moveTo(spotAt(point.y() < kMargin ? row - 1 : row, point.x() - kMargin),
-         event->modifiers() & Qt::ShiftModifier);
+  const Spot spot = spotAt(point.y() < kMargin ? row - 1 : row, point.x() - kMargin);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (event->button() == Qt::MiddleButton && !readOnly_ && clipboard->supportsSelection()) {
+    const QString text = WithLineFeeds(clipboard->text(QClipboard::Selection));
+    moveTo(spot, false);
+    if (!text.isEmpty()) insertText(text);
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+  pressed_ = true;
+  moveTo(spot, event->modifiers() & Qt::ShiftModifier);
 }
 
 void TextPane::mouseMoveEvent(QMouseEvent* event) {
@@ -784,6 +832,7 @@ void TextPane::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
   const bool click = pressed_ && viewport()->rect().contains(event->position().toPoint());
   pressed_ = false;
+  offerSelection();
   if (click) emit clicked();
 }
 

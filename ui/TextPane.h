@@ -124,6 +124,8 @@ class TextPane : public QAbstractScrollArea {
   bool moveCaret(const QKeyEvent* event);
   void removeSelection();
   void announceCaret();
+  void offerSelection();
+  QColor focusColour() const;
 
   QString text_;
   std::vector<qsizetype> rowStart_{0};

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTextBoundaryFinder>
+#include <cmath>
 #include <memory>
 
 #include "program_fixture.h"
@@ -168,6 +169,9 @@ class TextPaneTest : public QObject {
   void readOnlyPaneOnlySelectsAndCopies();
   void mouse();
   void screenReaderFollowsThePanes();
+  void focusIsShown_data();
+  void focusIsShown();
+  void middleClickPastesTheSelection();
 
  private:
   std::unique_ptr<TextPane> pane_;
@@ -591,6 +595,87 @@ void TextPaneTest::screenReaderFollowsThePanes() {
   QCOMPARE(cipher->text().size(), 2);
   clearReader->editableTextInterface()->deleteText(0, 1);
   QCOMPARE(clear->text(), QStringLiteral("xy"));
+}
+
+void TextPaneTest::focusIsShown_data() {
+  QTest::addColumn<bool>("readOnly");
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<QColor>("highlight");
+  QTest::newRow("clear pane, light") << false << false << QColor(0x30, 0x8c, 0xc6);
+  QTest::newRow("cipher pane, light") << true << false << QColor(0x30, 0x8c, 0xc6);
+  QTest::newRow("cipher pane, dark") << true << true << QColor(0x2a, 0x82, 0xda);
+  QTest::newRow("cipher pane, dark, faint highlight") << true << true << QColor(0x40, 0x40, 0x48);
+}
+
+// Either pane, read-only or not, on a light or a dark palette, shows that it
+// has the focus with a ring that stands out from its base.
+void TextPaneTest::focusIsShown() {
+  QFETCH(bool, readOnly);
+  QFETCH(bool, dark);
+  QFETCH(QColor, highlight);
+  QPalette palette = pane_->palette();
+  palette.setColor(QPalette::Base, dark ? QColor(0x20, 0x20, 0x20) : Qt::white);
+  palette.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
+  palette.setColor(QPalette::Highlight, highlight);
+  pane_->setPalette(palette);
+  pane_->setReadOnly(readOnly);
+  pane_->replaceTail(0, QStringLiteral("ATTACK AT DAWN"));
+  const auto edge = [&] {
+    const QImage image = pane_->viewport()->grab().toImage();
+    return image.pixelColor(0, image.height() / 2);
+  };
+  // Without the focus, the edge is the pane's plain base.
+  pane_->clearFocus();
+  QTRY_VERIFY(!pane_->hasFocus());
+  QCOMPARE(edge(), palette.color(QPalette::Base));
+  pane_->activateWindow();
+  pane_->setFocus();
+  QVERIFY(QTest::qWaitForWindowActive(pane_.get()));
+  QTRY_VERIFY(pane_->hasFocus());
+  const QColor ring = edge();
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double a = luminance(ring);
+  const double b = luminance(palette.color(QPalette::Base));
+  const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+  QVERIFY2(contrast >= 3, qPrintable(QStringLiteral("ring %1 on base %2: %3:1")
+                                         .arg(ring.name(), palette.color(QPalette::Base).name())
+                                         .arg(contrast)));
+}
+
+// A middle click in the clear pane pastes the primary selection where it
+// points and enciphers nothing; unlike a left click it wipes nothing.
+// Selecting text in either pane offers it as the primary selection.
+void TextPaneTest::middleClickPastesTheSelection() {
+  pane_.reset();
+  zerbin::test::Program program;
+  QVERIFY(program.exposed);
+  program.click("kr1up");
+  program.click("kr3dn");
+  auto* clear = zerbin::test::Child<TextPane>(&program.main(), "ClearText");
+  auto* cipher = zerbin::test::Child<TextPane>(&program.main(), "CipherText");
+  QTest::keyClicks(clear, "ab");
+  const QString typedCipher = cipher->text();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const bool primary = clipboard->supportsSelection();
+  if (primary) clipboard->setText(QStringLiteral("xy"), QClipboard::Selection);
+  const QRectF first = clear->characterRect(0);
+  QTest::mouseClick(clear->viewport(), Qt::MiddleButton, {},
+                    QPointF(first.left() + 1, first.center().y()).toPoint());
+  QCOMPARE(clear->text(), primary ? QStringLiteral("xyAB") : QStringLiteral("AB"));
+  QCOMPARE(cipher->text(), typedCipher);
+  if (!primary) QSKIP("this platform has no primary selection");
+
+  QTest::keyClick(cipher, Qt::Key_Home);
+  QTest::keyClick(cipher, Qt::Key_Right, Qt::ShiftModifier);
+  QCOMPARE(clipboard->text(QClipboard::Selection), typedCipher.left(1));
+  QTest::keyClick(clear, Qt::Key_Home);
+  QTest::keyClick(clear, Qt::Key_End, Qt::ShiftModifier);
+  QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("xyAB"));
 }
 
 QTEST_MAIN(TextPaneTest)
