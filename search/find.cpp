@@ -337,7 +337,8 @@ class Search {
       std::vector<CribHit>& out = hits[i];
       for (const CribMenu& menu : menus) {
         if (deadline_.passed()) return;
-        menu.SolveRange(table.row(0), options_.firstStart, options_.startCount, out, kCribHitsMax);
+        menu.SolveRange(table.row(0), options_.firstStart, options_.startCount, out, kCribHitsMax,
+                        options_.vectors);
       }
     });
     settingsTried_ +=

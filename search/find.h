@@ -47,6 +47,9 @@ struct FindOptions {
   std::vector<int> orders;
   int firstStart = 0;
   int startCount = kPositions;
+  // The crib's deductions use the processor's byte permutes where it has
+  // them; false keeps them scalar everywhere, so tests can compare the two.
+  bool vectors = true;
 };
 
 struct FindResult {

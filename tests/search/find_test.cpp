@@ -139,6 +139,21 @@ TEST(Find, SameSeedSameAnswerWhateverTheThreads) {
   EXPECT_EQ(one.settings.options(), three.settings.options());
 }
 
+// Forcing the crib's deductions onto the scalar path changes nothing in the
+// answer (on a processor without byte permutes both runs are scalar).
+TEST(Find, ScalarDeductionsGiveTheSameAnswer) {
+  const Settings s = RandomSettings(16, -1);
+  const Message m = Encipher(s, std::string(kProse).substr(80, 200));
+  FindOptions o = Narrow(s, 800);
+  o.crib = ExpandClear("spoken for a quarter").letters;
+  const FindResult fast = Find(m.letters, o);
+  o.vectors = false;
+  const FindResult slow = Find(m.letters, o);
+  ExpectFound(m, fast);
+  EXPECT_EQ(fast.settings.options(), slow.settings.options());
+  EXPECT_EQ(fast.scorePerQuadgram, slow.scorePerQuadgram);
+}
+
 TEST(Find, ImpossibleCribIsNotFound) {
   const Settings s = RandomSettings(15, 0);
   const Message m = Encipher(s, "ABCDEFGHIJ");
