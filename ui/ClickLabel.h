@@ -12,6 +12,9 @@ class ClickLabel : public QLabel {
  public:
   using QLabel::QLabel;
 
+  // Reports a click as the mouse does, for the keyboard's way to the label.
+  void click() { emit clicked(); }
+
  signals:
   void clicked();
 

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -100,6 +101,42 @@ void TLetters::connectHandlers() {
   connect(Confirm, &QPushButton::clicked, this, &TLetters::ConfirmClick);
   connect(CopyButton, &QToolButton::clicked, this, &TLetters::CopyButtonClick);
   connect(PasteButton, &QToolButton::clicked, this, &TLetters::PasteButtonClick);
+  // The box would take the copy and paste keys for itself (copying only its
+  // selection, pasting nothing while read-only): the window's keys come first.
+  alphabet_edit->installEventFilter(this);
+}
+
+// The keyboard's way to the letters and the clipboard buttons, wherever the
+// focus is in the window: a letter key, in either case, picks that letter as
+// a click on its label does; the paste and copy keys press PasteButton and
+// CopyButton.
+bool TLetters::pressKey(const QKeyEvent* event) {
+  const QKeyCombination key = event->keyCombination();
+  if (event->matches(QKeySequence::Paste) || key == (Qt::CTRL | Qt::Key_V) ||
+      key == (Qt::SHIFT | Qt::Key_Insert)) {
+    PasteButton->click();
+    return true;
+  }
+  if (event->matches(QKeySequence::Copy) || key == (Qt::CTRL | Qt::Key_C)) {
+    CopyButton->click();
+    return true;
+  }
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z && modifiers == Qt::NoModifier) {
+    Labels[event->key() - Qt::Key_A]->click();
+    return true;
+  }
+  return false;
+}
+
+void TLetters::keyPressEvent(QKeyEvent* event) {
+  if (!pressKey(event)) QDialog::keyPressEvent(event);
+}
+
+bool TLetters::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && pressKey(static_cast<QKeyEvent*>(event))) return true;
+  return QDialog::eventFilter(watched, event);
 }
 
 void TLetters::setLabelColour(int index, const QColor& colour) {

@@ -35,7 +35,12 @@ class TLetters : public QDialog, private zerbin::MachineObserver {
   void PasteButtonClick();
   void ConfirmClick() { accept(); }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  bool pressKey(const QKeyEvent* event);
   void createLetterLabels();
   void createControls();
   void connectHandlers();

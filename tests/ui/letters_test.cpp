@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
 
 #include "core/plugboard.h"
 #include "program_fixture.h"
+#include "ui/ClickLabel.h"
 
 using zerbin::test::Child;
 using zerbin::test::Encipher;
@@ -63,6 +65,10 @@ class LettersTest : public QObject {
   void refusedPastes_data();
   void refusedPastes();
   void shownModallyFromTheMainWindow();
+  void letterKeysPickLikeClicks_data();
+  void letterKeysPickLikeClicks();
+  void clipboardKeysPressTheButtons_data();
+  void clipboardKeysPressTheButtons();
 
  private:
   TLetters& letters() { return program_->letters(); }
@@ -73,6 +79,19 @@ class LettersTest : public QObject {
     QTest::mouseClick(label, Qt::LeftButton);
   }
   void clickButton(const char* name) { QTest::mouseClick(Child(&letters(), name), Qt::LeftButton); }
+  // Makes the window active and moves the focus to `name` with Tab, as the
+  // keyboard does; the focus stays in the window until it is closed.
+  void tabTo(const QString& name) {
+    letters().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&letters()));
+    for (int i = 0; i < 8; ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      if (focus->objectName() == name) return;
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QFAIL(qPrintable(QLatin1String("Tab never reaches ") + name));
+  }
 
   std::unique_ptr<Program> program_;
 };
@@ -240,6 +259,95 @@ void LettersTest::shownModallyFromTheMainWindow() {
   QVERIFY(modal);
   QVERIFY(!letters().isVisible());
   QCOMPARE(InMachine(*program_), QStringLiteral("ABEDCFGHIJKLMNOPQRSTUVWXYZ"));
+}
+
+void LettersTest::letterKeysPickLikeClicks_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("alphabet");
+  QTest::addColumn<QString>("lime");
+  for (const char* focus : {"alphabet_edit", "Confirm", "Reset"}) {
+    QTest::addRow("%s: a b", focus) << focus << "ab"
+                                    << "BACDEFGHIJKLMNOPQRSTUVWXYZ"
+                                    << "AB";
+    QTest::addRow("%s: Z then m", focus) << focus << "Zm"
+                                         << "ABCDEFGHIJKLZNOPQRSTUVWXYM"
+                                         << "MZ";
+  }
+  QTest::newRow("one key waits for its pair") << "Reset"
+                                              << "q" << kInitial << "Q";
+  QTest::newRow("A B then B C chains") << "alphabet_edit"
+                                       << "aBbC"
+                                       << "BCADEFGHIJKLMNOPQRSTUVWXYZ"
+                                       << "ABC";
+}
+
+// A letter key, in either case and wherever the focus is, is a click on the
+// letter's label: each label reports exactly one click per key, and the
+// pairs and colours come out as the clicks give them.
+void LettersTest::letterKeysPickLikeClicks() {
+  QFETCH(QString, focus);
+  QFETCH(QString, typed);
+  QFETCH(QString, alphabet);
+  QFETCH(QString, lime);
+  tabTo(focus);
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (int n = 1; n <= 26; ++n) {
+    auto* label =
+        Child<zerbin::ui::ClickLabel>(&letters(), qPrintable(QStringLiteral("Label%1").arg(n)));
+    QVERIFY(label);
+    spies.push_back(std::make_unique<QSignalSpy>(label, &zerbin::ui::ClickLabel::clicked));
+  }
+  QTest::keyClicks(QApplication::focusWidget(), typed);
+  for (int n = 0; n < 26; ++n) {
+    const QChar letter(u'A' + n);
+    QCOMPARE(spies[n]->count(), typed.count(letter, Qt::CaseInsensitive));
+  }
+  QCOMPARE(Shown(letters()), alphabet);
+  QCOMPARE(InMachine(*program_), alphabet);
+  QCOMPARE(Lime(letters()), lime);
+  QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+  QVERIFY(letters().isVisible());
+}
+
+void LettersTest::clipboardKeysPressTheButtons_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<QKeyCombination>("key");
+  QTest::addColumn<QString>("button");
+  for (const char* focus : {"alphabet_edit", "Confirm", "Reset"}) {
+    QTest::addRow("%s: Ctrl+C", focus) << focus << (Qt::CTRL | Qt::Key_C) << "CopyButton";
+    QTest::addRow("%s: Ctrl+V", focus) << focus << (Qt::CTRL | Qt::Key_V) << "PasteButton";
+    QTest::addRow("%s: Shift+Insert", focus)
+        << focus << (Qt::SHIFT | Qt::Key_Insert) << "PasteButton";
+  }
+}
+
+// The copy key copies the whole alphabet, even with only part of the box
+// selected; the paste keys take a new alphabet from the clipboard. Both go
+// through the buttons, which report their clicks.
+void LettersTest::clipboardKeysPressTheButtons() {
+  QFETCH(QString, focus);
+  QFETCH(QKeyCombination, key);
+  QFETCH(QString, button);
+  clickLetter(QLatin1Char('A'));
+  clickLetter(QLatin1Char('B'));
+  const QString before = Shown(letters());
+  const QString pasted = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
+  QGuiApplication::clipboard()->setText(pasted);
+  Child<QLineEdit>(&letters(), "alphabet_edit")->setSelection(2, 3);
+  tabTo(focus);
+  QSignalSpy copied(Child<QToolButton>(&letters(), "CopyButton"), &QToolButton::clicked);
+  QSignalSpy pastedClicks(Child<QToolButton>(&letters(), "PasteButton"), &QToolButton::clicked);
+
+  QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+  const bool copy = button == QLatin1String("CopyButton");
+  QCOMPARE(copied.count(), copy ? 1 : 0);
+  QCOMPARE(pastedClicks.count(), copy ? 0 : 1);
+  QCOMPARE(QGuiApplication::clipboard()->text(), copy ? before : pasted);
+  QCOMPARE(InMachine(*program_), copy ? before : pasted);
+  QCOMPARE(Shown(letters()), copy ? before : pasted);
+  QCOMPARE(Lime(letters()), QStringLiteral("AB"));
+  QVERIFY(program_->notices.isEmpty());
 }
 
 QTEST_MAIN(LettersTest)
