@@ -33,9 +33,13 @@ constexpr double kCribFraction = 0.45;
 constexpr double kTextFraction = 0.62;
 
 // Cipher text only: settings kept after the first ranking, and per rotor order.
-constexpr int kRanked = 6000;
-constexpr int kRankedPerOrder = 600;
-constexpr int kRankLetters = 2000;        // letters the ranking looks at
+constexpr int kRankLetters = 2000;  // letters the coincidence stages look at
+// Settings whose plugboard is bent on coincidence at a time: the first chunk
+// small, so a clear message is found at once, doubling up to kChunk.
+constexpr std::size_t kFirstChunk = 512;
+constexpr std::size_t kChunk = 8192;
+constexpr int kClimbedPerChunk = 4;  // of each chunk, climbed on quadgrams
+constexpr int kTextRestarts = 40;
 constexpr int kBatch = 16;                // candidates climbed between checks for a convincing one
 constexpr int kCribHitsMax = 200000;      // per rotor order, before ranking
 constexpr int kCribCandidatesMax = 4000;  // climbed, best ranked first
@@ -136,14 +140,16 @@ struct Climber {
 
   // Climbs, then kicks the best plugboard with a few random swaps and climbs
   // again, keeping the best.
-  double ClimbWithRestarts(Plug& a, std::uint32_t locked, int restarts, std::mt19937_64& rng) {
+  // Stops early once the score reaches `enough`.
+  double ClimbWithRestarts(Plug& a, std::uint32_t locked, int restarts, std::mt19937_64& rng,
+                           double enough = 1e300) {
     double best = Climb(a, locked);
     std::vector<int> free;
     for (int i = 0; i < kLetters; ++i) {
       if (!(locked >> i & 1)) free.push_back(i);
     }
     if (free.size() < 2) return best;
-    for (int r = 0; r < restarts; ++r) {
+    for (int r = 0; r < restarts && best < enough; ++r) {
       Plug trial = a;
       const int kicks = 2 + static_cast<int>(rng() % 3);
       for (int k = 0; k < kicks; ++k) {
@@ -168,6 +174,14 @@ struct Candidate {
   Plug plug{};
   std::uint32_t locked = 0;
   double score = -1e300;  // quadgram score after climbing
+};
+
+// A setting's place in the first ranking: its straight plugboard's index of
+// coincidence, the index into the orders searched, the start.
+struct Ranked {
+  std::int32_t score;
+  std::int32_t order;
+  std::int32_t start;
 };
 
 bool RankBefore(const Candidate& x, const Candidate& y) {
@@ -397,76 +411,103 @@ class Search {
     // Stage 1: every setting with a straight plugboard, ranked by how
     // unevenly the letters leaving the rotors fall (index of coincidence;
     // the plugboard's way out only renames letters, which this ignores).
+    // With a few plugboard pairs the true setting is near the top; with ten
+    // it may be anywhere in the first tenth, so this only sets the order in
+    // which stage 2 looks at the settings.
     std::vector<int> offsets(m);
     for (int k = 0; k < m; ++k) offsets[k] = 26 * (k + 1) + cipher_[k];
-    std::vector<std::vector<Candidate>> perOrder(orders_.size());
+    const int count = options_.startCount;
+    std::vector<Ranked> ranked(orders_.size() * static_cast<std::size_t>(count));
     ParallelFor(static_cast<int>(orders_.size()), threads_, Ticker("rank"), [&](int i) {
       const OrderTable& table = Table(orders_[i]);
-      using Entry = std::pair<std::int64_t, int>;  // score, start: a min-heap by score
-      std::vector<Entry> heap;
-      auto worse = [](const Entry& x, const Entry& y) {
-        return x.first != y.first ? x.first > y.first : x.second < y.second;
-      };
-      const int first = options_.firstStart;
-      const int last = first + options_.startCount;
-      for (int s = first; s < last; ++s) {
-        if ((s & 1023) == 0 && deadline_.passed()) break;
+      Ranked* out = ranked.data() + static_cast<std::size_t>(i) * count;
+      for (int j = 0; j < count; ++j) {
+        const int s = options_.firstStart + j;
         std::array<int, kLetters> hist{};
         const std::uint8_t* base = table.row(s);
         for (int k = 0; k < m; ++k) ++hist[base[offsets[k]]];
-        std::int64_t score = 0;
+        std::int32_t score = 0;
         for (const int h : hist) score += h * (h - 1);
-        if (static_cast<int>(heap.size()) < kRankedPerOrder) {
-          heap.emplace_back(score, s);
-          std::push_heap(heap.begin(), heap.end(), worse);
-        } else if (score > heap.front().first) {
-          std::pop_heap(heap.begin(), heap.end(), worse);
-          heap.back() = {score, s};
-          std::push_heap(heap.begin(), heap.end(), worse);
-        }
+        out[j] = {score, i, s};
       }
-      for (const auto& e : heap) {
-        Candidate c;
-        c.order = orders_[i];
-        c.start = e.second;
-        c.rank = static_cast<double>(e.first);
+    });
+    settingsTried_ += ranked.size();
+    lettersTried_ += ranked.size() * static_cast<std::uint64_t>(m);
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {
+      if (x.score != y.score) return x.score > y.score;
+      if (x.order != y.order) return x.order < y.order;
+      return x.start < y.start;
+    });
+
+    // Stage 2, a chunk of settings at a time in that order: bend each
+    // setting's plugboard way in towards the highest index of coincidence.
+    // The bent index tells the true setting from the others far better than
+    // the straight one. Stage 3: the few best of the chunk are climbed on
+    // quadgrams, until one reads as English.
+    std::array<std::vector<int>, kLetters> where;
+    for (int k = 0; k < m; ++k) where[cipher_[k]].push_back(26 * k);
+    FindResult result;
+    result.threshold = english_.threshold(kTextFraction);
+    const double bar = result.threshold * Quadgrams();
+    Candidate best;
+    bool any = false;
+    std::vector<Candidate> chunk;
+    std::size_t size = kFirstChunk;
+    for (std::size_t from = 0; from < ranked.size();
+         from += size, size = std::min(2 * size, kChunk)) {
+      if (deadline_.passed()) {
+        result.limit = "time limit reached";
+        break;
+      }
+      const std::size_t end = std::min(ranked.size(), from + size);
+      chunk.assign(end - from, Candidate{});
+      ParallelFor(static_cast<int>(chunk.size()), threads_, {}, [&](int i) {
+        const Ranked& r = ranked[from + i];
+        Candidate& c = chunk[i];
+        c.order = orders_[r.order];
+        c.start = r.start;
         c.plug = Identity();
-        perOrder[i].push_back(c);
+        c.rank = IocClimb(Table(c.order).row(c.start + 1), m, where, c.plug);
+      });
+      lettersTried_ += chunk.size() * static_cast<std::uint64_t>(m);
+      const std::size_t keep = std::min<std::size_t>(kClimbedPerChunk, chunk.size());
+      std::partial_sort(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(keep),
+                        chunk.end(), RankBefore);
+      ParallelFor(static_cast<int>(keep), threads_, {}, [&](int i) {
+        Candidate& c = chunk[i];
+        Climber climber(Table(c.order).row(c.start + 1), cipher_.data(), n);
+        std::mt19937_64 rng(
+            Mix(options_.seed ^ Mix(static_cast<std::uint64_t>(c.order) * kPositions +
+                                    static_cast<std::uint64_t>(c.start))));
+        c.score = climber.ClimbWithRestarts(c.plug, 0, kTextRestarts, rng, bar);
+      });
+      lettersTried_ += keep * static_cast<std::uint64_t>(n);
+      for (std::size_t i = 0; i < keep; ++i) {
+        if (!any || chunk[i].score > best.score) best = chunk[i];
+        any = true;
       }
-    });
-    settingsTried_ += static_cast<std::uint64_t>(orders_.size()) * options_.startCount;
-    lettersTried_ += settingsTried_ * static_cast<std::uint64_t>(m);
-    std::vector<Candidate> candidates;
-    for (auto& v : perOrder) candidates.insert(candidates.end(), v.begin(), v.end());
-    std::sort(candidates.begin(), candidates.end(), RankBefore);
-    if (candidates.size() > kRanked) candidates.resize(kRanked);
-    if (deadline_.passed()) {
-      FindResult none;
-      none.limit = "time limit reached";
-      return none;
+      Report("english", static_cast<double>(end) / ranked.size());
+      if (best.score >= bar) break;
     }
-
-    // Stage 2: bend each kept setting's plugboard towards the highest index
-    // of coincidence: the start of its climb. The ranking stays that of the
-    // straight plugboard, which the bending would blur: given enough swaps,
-    // any setting's index rises.
-    ParallelFor(static_cast<int>(candidates.size()), threads_, Ticker("plugboard"), [&](int i) {
-      if (deadline_.passed()) return;
-      Candidate& c = candidates[i];
-      IocClimb(Table(c.order).row(c.start + 1), m, c.plug);
-    });
-
-    // Stage 3: climb on quadgrams, best first, until one reads as English.
-    return ClimbCandidates(candidates, kTextFraction, 2, "english");
+    if (any) {
+      result.settings.rotors = RotorOrder(best.order);
+      result.settings.start = best.start;
+      result.settings.plug = best.plug;
+      result.scorePerQuadgram = best.score / Quadgrams();
+      result.found = best.score >= bar;
+    }
+    if (!result.found && result.limit.empty()) result.limit = "no setting read as English";
+    return result;
   }
 
   // Hill-climbs the plugboard's way in on the index of coincidence of the
   // letters leaving the rotors; returns that index (as the sum of h(h-1)).
-  double IocClimb(const std::uint8_t* rows, int m, Plug& a) const {
-    std::array<std::vector<int>, kLetters> where;
-    for (int k = 0; k < m; ++k) where[cipher_[k]].push_back(26 * k);
+  // where[c] lists 26 k for every cipher letter k < m that is c.
+  static double IocClimb(const std::uint8_t* rows, int m,
+                         const std::array<std::vector<int>, kLetters>& where,
+                         const std::uint8_t* cipher, Plug& a) {
     std::array<int, kLetters> hist{};
-    for (int k = 0; k < m; ++k) ++hist[rows[26 * k + a[cipher_[k]]]];
+    for (int k = 0; k < m; ++k) ++hist[rows[26 * k + a[cipher[k]]]];
     std::int64_t score = 0;
     for (const int h : hist) score += h * (h - 1);
     // Moving one letter from bin x to bin y changes the sum by 2(h_y - h_x + 1).
@@ -496,6 +537,10 @@ class Search {
       }
     }
     return static_cast<double>(score);
+  }
+  double IocClimb(const std::uint8_t* rows, int m,
+                  const std::array<std::vector<int>, kLetters>& where, Plug& a) const {
+    return IocClimb(rows, m, where, cipher_.data(), a);
   }
 
   const MachineLetters& cipher_;
