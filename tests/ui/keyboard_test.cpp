@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The main window driven with the keyboard: the selector boxes' arrow keys
-// and the window keys.
+// The windows driven with the keyboard: the selector boxes' arrow keys, the
+// window keys, and a whole session without the mouse.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/message.h"
+#include "core/plugboard.h"
 #include "program_fixture.h"
 
 using zerbin::test::Child;
@@ -57,6 +58,7 @@ class KeyboardTest : public QObject {
   void arrowKeysPressTheSelectorButtons_data();
   void arrowKeysPressTheSelectorButtons();
   void windowKeys();
+  void wholeSessionWithKeysOnly();
 
  private:
   std::unique_ptr<Program> program_;
@@ -129,6 +131,99 @@ void KeyboardTest::windowKeys() {
 
   Key(Qt::Key_Q, Qt::ControlModifier);
   QVERIFY(!main.isVisible());
+}
+
+// A user without a mouse: rotors III V II at D Z C, a message typed key by
+// key, CipherAll, the plugboard window opened from LScramble with Q and W
+// paired, then more of the message. Only keys reach the windows; the cipher
+// pane must hold what a machine of its own gives for the same session.
+void KeyboardTest::wholeSessionWithKeysOnly() {
+  TZerbin& main = program_->main();
+  TLetters& letters = program_->letters();
+  struct Step {
+    const char* box;
+    Qt::Key key;
+    int times;
+  };
+  for (const Step& step : {Step{"letter1", Qt::Key_Up, 3}, Step{"letter2", Qt::Key_Down, 1},
+                           Step{"letter3", Qt::Key_Up, 2}, Step{"kr1", Qt::Key_Up, 2},
+                           Step{"kr2", Qt::Key_Down, 1}, Step{"kr3", Qt::Key_Up, 1}}) {
+    QVERIFY2(TabTo(&main, QLatin1String(step.box)), step.box);
+    for (int i = 0; i < step.times; ++i) Key(step.key);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(step.box));
+  }
+  QCOMPARE(Text(&main, "krstatus"), QStringLiteral("ROT. VALID CONF."));
+  const QString shown[] = {Text(&main, "kr1"),     Text(&main, "kr2"),     Text(&main, "kr3"),
+                           Text(&main, "letter1"), Text(&main, "letter2"), Text(&main, "letter3")};
+  QCOMPARE(QStringList(std::begin(shown), std::end(shown)),
+           QStringList({"III", "V", "II", "D", "Z", "C"}));
+
+  const QString first = QStringLiteral("Meet at 9. Why?");
+  QVERIFY(TabTo(&main, QStringLiteral("ClearText")));
+  QTest::keyClicks(QApplication::focusWidget(), first);
+  QVERIFY(TabTo(&main, QStringLiteral("CphAll")));
+  Key(Qt::Key_Space);
+
+  // The plugboard window is modal: its keys are typed while LScramble's
+  // click waits for it to close. The platform makes it the active window,
+  // with the focus on its first control.
+  bool opened = false;
+  QTimer::singleShot(0, this, [&] {
+    opened = QApplication::activeModalWidget() == &letters &&
+             QTest::qWaitFor([&] { return QApplication::activeWindow() == &letters; }) &&
+             QApplication::focusWidget() && QApplication::focusWidget()->window() == &letters;
+    if (!opened) {
+      letters.reject();
+      return;
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("qW"));
+    if (TabTo(&letters, QStringLiteral("Confirm"))) Key(Qt::Key_Space);
+  });
+  QVERIFY(TabTo(&main, QStringLiteral("LScramble")));
+  Key(Qt::Key_Space);
+  QVERIFY(opened);
+  QVERIFY(!letters.isVisible());
+  QCOMPARE(Child<QLineEdit>(&letters, "alphabet_edit")->text(),
+           QStringLiteral("ABCDEFGHIJKLMNOPWRSTUVQXYZ"));
+  // Handing the focus back to the main window is the window manager's part;
+  // the offscreen platform leaves it to the test.
+  main.activateWindow();
+  QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("LScramble"));
+
+  const QString second = QStringLiteral(" Go now");
+  QVERIFY(TabTo(&main, QStringLiteral("ClearText")));
+  QTest::keyClicks(QApplication::focusWidget(), second);
+
+  // The same session on a machine of its own; without the pair it differs.
+  const auto session = [&](bool pair) {
+    zerbin::Machine machine;
+    zerbin::Message message(machine);
+    const int types[] = {2, 4, 1};
+    const int positions[] = {3, 25, 2};
+    for (int slot = 0; slot < zerbin::kSlots; ++slot) {
+      machine.setRotorType(slot, types[slot]);
+      machine.setPosition(slot, positions[slot]);
+    }
+    machine.CheckRotors();
+    std::string clear;
+    const auto type = [&](const QString& text) {
+      for (const QChar c : text) {
+        const std::optional<char> last =
+            clear.empty() ? std::nullopt : std::optional<char>(clear.back());
+        clear += message.ClearTextKeyPress(static_cast<char>(c.unicode()), last);
+      }
+    };
+    type(first);
+    message.CipherAll(clear);
+    if (pair) machine.SwapPair('Q' - 'A', 'W' - 'A');
+    type(second);
+    return std::pair(QString::fromStdString(clear), QString::fromStdString(message.cipherString()));
+  };
+  const auto [clear, cipher] = session(true);
+  QCOMPARE(PaneText(&main, "ClearText"), clear);
+  QCOMPARE(PaneText(&main, "CipherText"), cipher);
+  QVERIFY(cipher != session(false).second);
 }
 
 QTEST_MAIN(KeyboardTest)
