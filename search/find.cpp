@@ -42,7 +42,10 @@ constexpr int kClimbedPerChunk = 4;  // of each chunk, climbed on quadgrams
 constexpr int kTextRestarts = 40;
 constexpr int kBatch = 16;                // candidates climbed between checks for a convincing one
 constexpr int kCribHitsMax = 200000;      // per rotor order, before ranking
-constexpr int kCribCandidatesMax = 4000;  // climbed, best ranked first
+constexpr int kCribHitsPerPlace = 3000;   // the same for one of several places
+constexpr int kCribCandidatesMax = 4000;  // climbed, best ranked first, for a crib at one place
+constexpr std::size_t kPlacesPerGroup = 24;   // crib places deduced together
+constexpr std::size_t kClimbedPerGroup = 32;  // best ranked hits of a group of places, climbed
 
 std::uint64_t Mix(std::uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -344,45 +347,94 @@ class Search {
       return none;
     }
 
-    // Every rotor order, start and place: the settings the crib allows.
-    std::vector<std::vector<CribHit>> hits(orders_.size());
-    ParallelFor(static_cast<int>(orders_.size()), threads_, Ticker("crib"), [&](int i) {
-      const OrderTable& table = Table(orders_[i]);
-      std::vector<CribHit>& out = hits[i];
-      for (const CribMenu& menu : menus) {
-        if (deadline_.passed()) return;
-        menu.SolveRange(table.row(0), options_.firstStart, options_.startCount, out, kCribHitsMax,
-                        options_.vectors);
+    // Places whose menu tests more ties first: they let through fewer wrong
+    // settings, so their hits are fewer and their best is more often right.
+    // Places go in groups; each group's hits are ranked and the best few
+    // climbed before the next group, and the search stops at the first
+    // convincing one.
+    std::vector<int> order(menus.size());
+    for (std::size_t i = 0; i < menus.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return menus[x].tests() > menus[y].tests(); });
+    const bool onePlace = menus.size() == 1;
+    FindResult result = none;
+    result.limit.clear();
+    bool anyHit = false;
+    Candidate best;
+    bool anyClimbed = false;
+    const double bar = none.threshold * Quadgrams();
+    for (std::size_t from = 0; from < order.size(); from += kPlacesPerGroup) {
+      if (deadline_.passed()) {
+        result.limit = "time limit reached";
+        break;
       }
-    });
-    settingsTried_ +=
-        static_cast<std::uint64_t>(orders_.size()) * menus.size() * options_.startCount;
-    lettersTried_ += settingsTried_ * static_cast<std::uint64_t>(length);
-    if (deadline_.passed()) {
-      none.limit = "time limit reached";
-      return none;
-    }
+      const std::size_t end = std::min(order.size(), from + kPlacesPerGroup);
+      // Every rotor order and start at these places: the settings the crib allows.
+      std::vector<std::vector<CribHit>> hits(orders_.size());
+      ParallelFor(static_cast<int>(orders_.size()), threads_, {}, [&](int i) {
+        const OrderTable& table = Table(orders_[i]);
+        std::vector<CribHit>& out = hits[i];
+        for (std::size_t g = from; g < end; ++g) {
+          if (deadline_.passed()) return;
+          menus[order[g]].SolveRange(table.row(0), options_.firstStart, options_.startCount, out,
+                                     out.size() + (onePlace ? kCribHitsMax : kCribHitsPerPlace),
+                                     options_.vectors);
+        }
+      });
+      const std::uint64_t tried =
+          static_cast<std::uint64_t>(orders_.size()) * (end - from) * options_.startCount;
+      settingsTried_ += tried;
+      lettersTried_ += tried * static_cast<std::uint64_t>(length);
+      Report("crib", static_cast<double>(end) / order.size());
+      if (deadline_.passed()) {
+        result.limit = "time limit reached";
+        break;
+      }
 
-    std::vector<Candidate> candidates;
-    for (std::size_t i = 0; i < orders_.size(); ++i) {
-      const OrderTable& table = Table(orders_[i]);
-      for (const CribHit& hit : hits[i]) {
-        Candidate c;
-        c.order = orders_[i];
-        c.start = hit.start;
-        c.plug = Complete(hit.img, c.locked);
-        c.rank = PartialScore(table.row(hit.start + 1), hit);
-        candidates.push_back(c);
+      std::vector<std::vector<Candidate>> ranked(orders_.size());
+      ParallelFor(static_cast<int>(orders_.size()), threads_, {}, [&](int i) {
+        const OrderTable& table = Table(orders_[i]);
+        for (const CribHit& hit : hits[i]) {
+          Candidate c;
+          c.order = orders_[i];
+          c.start = hit.start;
+          c.plug = Complete(hit.img, c.locked);
+          c.rank = PartialScore(table.row(hit.start + 1), hit);
+          ranked[i].push_back(c);
+        }
+      });
+      std::vector<Candidate> candidates;
+      for (auto& v : ranked) candidates.insert(candidates.end(), v.begin(), v.end());
+      if (candidates.empty()) continue;
+      anyHit = true;
+      const std::size_t keep = std::min<std::size_t>(
+          candidates.size(), onePlace ? kCribCandidatesMax : kClimbedPerGroup);
+      std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep),
+                        candidates.end(), RankBefore);
+      candidates.resize(keep);
+      FindResult group = ClimbCandidates(candidates, kCribFraction, 1, "plugboard");
+      for (const Candidate& c : candidates) {
+        if (c.score > -1e299 && (!anyClimbed || c.score > best.score)) {
+          best = c;
+          anyClimbed = true;
+        }
       }
+      if (group.found) break;
     }
-    if (candidates.empty()) {
-      none.limit = "no rotor setting fits the crib";
-      return none;
+    if (!anyHit && result.limit.empty()) {
+      result.limit = "no rotor setting fits the crib";
+      return result;
     }
-    std::sort(candidates.begin(), candidates.end(), RankBefore);
-    if (candidates.size() > kCribCandidatesMax) candidates.resize(kCribCandidatesMax);
-    (void)n;
-    return ClimbCandidates(candidates, kCribFraction, 1, "plugboard");
+    if (anyClimbed) {
+      result.settings.rotors = RotorOrder(best.order);
+      result.settings.start = best.start;
+      result.settings.plug = best.plug;
+      result.scorePerQuadgram = best.score / Quadgrams();
+      result.found = best.score >= bar;
+    }
+    if (!result.found && result.limit.empty()) result.limit = "no setting read as English";
+    if (result.found) result.limit.clear();
+    return result;
   }
 
   // How English the letters look that the crib's part of the plugboard

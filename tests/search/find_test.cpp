@@ -165,6 +165,28 @@ TEST(Find, ImpossibleCribIsNotFound) {
   EXPECT_FALSE(r.limit.empty());
 }
 
+// A tie that closes a cycle of letters is a test; the search tries the places
+// with the most tests first.
+TEST(CribMenu, CountsTheTiesThatTest) {
+  struct Case {
+    const char* crib;
+    const char* cipher;
+    int tests;
+  };
+  const Case cases[] = {
+      {"ABC", "BCD", 0},        // a chain fixes letters without testing any
+      {"ABC", "BCA", 1},        // a triangle closes once
+      {"ABAB", "BABA", 3},      // one pair of letters tied four times
+      {"ABCXY", "BCAYZ", 1},    // a cycle, and a chain apart that is left to the climb
+      {"ABCXYZ", "BCAYZX", 2},  // two cycles in two parts
+  };
+  for (const Case& c : cases) {
+    const MachineLetters crib = ExpandClear(c.crib).letters;
+    const MachineLetters cipher = ExpandClear(c.cipher).letters;
+    EXPECT_EQ(CribMenu(crib, cipher.data(), 0).tests(), c.tests) << c.crib << " " << c.cipher;
+  }
+}
+
 // The vector path of the crib's deductions finds exactly what the scalar one does.
 TEST(CribMenu, VectorAndScalarAgree) {
   std::mt19937_64 rng(5);
