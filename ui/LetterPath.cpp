@@ -295,7 +295,11 @@ TLetterPath::TLetterPath(zerbin::Machine& machine, zerbin::Message& message, QWi
   setObjectName(QStringLiteral("LetterPath"));
   setWindowTitle(QStringLiteral("Letter path"));
   setAccessibleName(QStringLiteral("Letter path"));
+  // The drawing is the window's one control. It holds the focus whenever the
+  // window is active (Qt gives a window's focus to a control of its own only),
+  // so the Menu key opens its actions and a screen reader reads its stages.
   setFocusPolicy(Qt::StrongFocus);
+  setFocus();
   resize(zerbin::ui::kCanvas.toSize());
   setMinimumSize(zerbin::ui::kCanvas.toSize() / 2);
   notice_ = zerbin::ui::WarningBox();
@@ -416,6 +420,27 @@ void TLetterPath::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, backdrop_);
   zerbin::ui::PaintPath(painter, size(), model_, palette());
+  // With the focus, a ring just inside the window's edge, as the text panes show.
+  if (hasFocus()) {
+    const QColor face = palette().color(QPalette::Window);
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QColor ring = zerbin::ui::ContrastRatio(highlight, face) >= 3
+                            ? highlight
+                            : palette().color(QPalette::WindowText);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+}
+
+void TLetterPath::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TLetterPath::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void TLetterPath::changeEvent(QEvent* event) {
