@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// What a screen reader finds: every control of the three windows, reached
-// through the accessibility tree, has a name that says what it is.
+// What a screen reader finds: every control of the windows, reached through
+// the accessibility tree, has a name that says what it is.
 #include <QAccessible>
 #include <QMap>
 #include <QRegularExpression>
 #include <memory>
 
 #include "program_fixture.h"
+#include "ui/LetterPath.h"
 
 using zerbin::test::Program;
 
@@ -38,7 +39,7 @@ bool QtPart(const Node& node) {
   return node.object.startsWith(QLatin1String("qt_"));
 }
 
-enum class Window { Main, Letters, About };
+enum class Window { Main, Letters, About, LetterPath };
 
 }  // namespace
 
@@ -66,6 +67,8 @@ class AccessibilityTest : public QObject {
         return &program_->letters();
       case Window::About:
         return &program_->aboutme();
+      case Window::LetterPath:
+        return program_->main().findChild<TLetterPath*>(QStringLiteral("LetterPath"));
     }
     return nullptr;
   }
@@ -78,9 +81,10 @@ void AccessibilityTest::names_data() {
   QTest::addColumn<QString>("object");
   QTest::addColumn<QString>("name");
   const auto row = [](Window window, const QString& object, const QString& name) {
-    const char* where = window == Window::Main      ? "main"
-                        : window == Window::Letters ? "letters"
-                                                    : "about";
+    const char* where = window == Window::Main         ? "main"
+                        : window == Window::Letters    ? "letters"
+                        : window == Window::LetterPath ? "letter path"
+                                                       : "about";
     QTest::addRow("%s %s", where, qPrintable(object)) << window << object << name;
   };
   const Window M = Window::Main;
@@ -126,6 +130,7 @@ void AccessibilityTest::names_data() {
   row(L, QStringLiteral("Reset"), QStringLiteral("Reset"));
   row(Window::About, QStringLiteral("Label1"), QStringLiteral("Autore:"));
   row(Window::About, QStringLiteral("Label5"), QStringLiteral("9.III.2000"));
+  row(Window::LetterPath, QStringLiteral("LetterPath"), QStringLiteral("Letter path"));
 }
 
 // Each control is found in the tree (not only among the widgets) under its name.
@@ -149,6 +154,7 @@ void AccessibilityTest::everyControlIsNamed_data() {
   QTest::newRow("main") << Window::Main;
   QTest::newRow("letters") << Window::Letters;
   QTest::newRow("about") << Window::About;
+  QTest::newRow("letter path") << Window::LetterPath;
 }
 
 // Every node a reader can reach has a name, and a name a person would say:

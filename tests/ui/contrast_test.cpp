@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Every text and picture of the three windows stays readable under the
+// Every text and picture of the windows stays readable under the
 // platform's light palette and under a dark one: each is measured on the
 // rendered window against the face it is drawn on.
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "program_fixture.h"
+#include "ui/LetterPath.h"
 #include "ui/Palette.h"
 
 using zerbin::test::Child;
@@ -67,6 +69,17 @@ double Contrast(const QImage& image, QRect area) {
   for (auto it = count.cbegin(); it != count.cend(); ++it)
     best = std::max(best, ContrastRatio(QColor(it.key()), QColor(face)));
   return best;
+}
+
+// The letter-path window draws on a canvas of 760 x 640 units, scaled to fit
+// the window and centred; `area` in canvas units, in the window's pixels.
+QRect OnCanvas(const QWidget* window, QRectF area) {
+  const QSizeF canvas(760, 640);
+  const QSizeF size = window->size();
+  const double scale = std::min(size.width() / canvas.width(), size.height() / canvas.height());
+  const QPointF origin((size.width() - canvas.width() * scale) / 2,
+                       (size.height() - canvas.height() * scale) / 2);
+  return QRectF(origin + area.topLeft() * scale, area.size() * scale).toAlignedRect();
 }
 
 // Where the text or picture of `control` is drawn, inside its frame.
@@ -161,6 +174,44 @@ void ContrastTest::texts() {
   measureAll(&letters, labels);
   measureAll(&letters, {"alphabet_edit", "Confirm", "Reset", "PasteButton", "CopyButton"});
   measureAll(&about, {"Label1", "Label2", "Label3", "Label4", "Label5"});
+
+  // The letter-path window after a key: its caption, the column heads and
+  // rotors, every lamp and key, the stage letters lit on the path, the legend.
+  auto* path = main.findChild<TLetterPath*>(QStringLiteral("LetterPath"));
+  Child<QAction>(&main, "LetterPath1")->trigger();
+  QVERIFY(QTest::qWaitForWindowExposed(path));
+  QTest::keyClicks(Child(&main, "ClearText"), QStringLiteral("K"));
+  QVERIFY(path->model().trace);
+  const auto measurePath = [&](const QString& what, QRectF area) {
+    measureArea(path, QLatin1String("LetterPath ") + what, OnCanvas(path, area));
+  };
+  measurePath(QStringLiteral("caption"), {16, 8, 728, 30});
+  // Where the drawing puts them, in canvas units: the seven columns (lamps,
+  // keys, plugboard, right, middle, left rotor, reflector), the heads and
+  // rotors above them, one contact every 19 units from A at 112 down.
+  const double columns[] = {48, 148, 262, 372, 482, 592, 702};
+  for (const double x : columns) {
+    measurePath(QStringLiteral("head at %1").arg(x), {x - 54, 46, 108, 20});
+    if (x >= 372 && x <= 592)
+      measurePath(QStringLiteral("rotor at %1").arg(x), {x - 54, 66, 108, 20});
+  }
+  const auto contact = [](double x, char letter) {
+    return QRectF(x - 7, 112 + 19 * (letter - 'A') - 7, 14, 14);
+  };
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    measurePath(QStringLiteral("lamp %1").arg(QLatin1Char(letter)), contact(columns[0], letter));
+    measurePath(QStringLiteral("key %1").arg(QLatin1Char(letter)), contact(columns[1], letter));
+  }
+  const std::array<char, zerbin::kStages>& stage = path->model().trace->stage;
+  // Plugboard, right, middle and left rotor on the way in, the reflector,
+  // and back through left, middle, right rotor and plugboard.
+  constexpr std::array<int, zerbin::kStages> kStageColumn{2, 3, 4, 5, 6, 5, 4, 3, 2};
+  for (int s = 0; s < zerbin::kStages; ++s) {
+    const std::string_view name = zerbin::StageNames[s];
+    measurePath(QLatin1String(name.data(), static_cast<qsizetype>(name.size())),
+                contact(columns[kStageColumn[s]], stage[s]));
+  }
+  measurePath(QStringLiteral("legend"), {190, 612, 230, 24});
   QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1String(", "))));
 }
 

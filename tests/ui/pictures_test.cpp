@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Pictures on high-DPI screens and on dark faces: every picture is drawn at
 // the device pixel ratio it is shown at, not scaled from a smaller pixmap,
-// and stands out from a light face and from a dark one. The panes' frames
-// stay whole at the screen scale the test runs at (ctest runs it at several).
+// and stands out from a light face and from a dark one. The frames stay
+// whole, and the letter-path window draws at the screen scale the test runs
+// at (ctest runs it at several).
 #include "ui/Pictures.h"
 
+#include <QAction>
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "program_fixture.h"
+#include "ui/LetterPath.h"
 #include "ui/Palette.h"
 
 using zerbin::test::Child;
@@ -111,7 +114,9 @@ class PicturesTest : public QObject {
   void buttonPictures_data();
   void buttonPictures();
   void programIcon();
-  void paneFramesWhole();
+  void framesWhole_data();
+  void framesWhole();
+  void letterPathDrawnAtRatio();
 };
 
 void PicturesTest::buttonPictures_data() {
@@ -150,43 +155,107 @@ void PicturesTest::programIcon() {
   QCOMPARE(large.pixelColor(32, 54), QColor(0x00, 0xFF, 0x00));
 }
 
-// Each pane's frame shows on all four sides at the screen's scale: along the
-// middle of every side, the outermost device pixels of the pane hold a line
-// that stands out from the pane's white inside.
-void PicturesTest::paneFramesWhole() {
+// Each frame shows on all four sides at the screen's scale: along the
+// middle of every side, the outermost device pixels of the control hold a
+// line that stands out from the control's inside. The panes have their
+// frames; the letter-path window, with the focus, its ring.
+void PicturesTest::framesWhole_data() {
+  QTest::addColumn<QString>("control");
+  QTest::newRow("clear pane") << "ClearText";
+  QTest::newRow("cipher pane") << "CipherText";
+  QTest::newRow("letter path focus ring") << "LetterPath";
+}
+
+void PicturesTest::framesWhole() {
+  QFETCH(QString, control);
   zerbin::test::Program program;
   QVERIFY(program.exposed);
   TZerbin& main = program.main();
-  const QImage image = main.grab().toImage();
+  QWidget* widget = Child(&main, qPrintable(control));
+  QVERIFY(widget);
+  QWidget* window = widget->window();
+  QColor inside = widget->palette().color(QPalette::Base);
+  if (window != &main) {
+    Child<QAction>(&main, "LetterPath1")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return widget->hasFocus(); }));
+    inside = widget->palette().color(QPalette::Window);
+  }
+  const QImage image = window->grab().toImage();
   const qreal dpr = image.devicePixelRatio();
   const int band = qCeil(dpr) + 1;
-  for (const char* name : {"ClearText", "CipherText"}) {
-    QWidget* pane = Child(&main, name);
-    const QRectF logical(pane->mapTo(&main, QPoint()), QSizeF(pane->size()));
-    const QRect device(qRound(logical.left() * dpr), qRound(logical.top() * dpr),
-                       qRound(logical.width() * dpr), qRound(logical.height() * dpr));
-    const QColor inside = pane->palette().color(QPalette::Base);
-    const QPoint middle = device.center();
-    struct Side {
-      const char* name;
-      QPoint from;
-      QPoint inward;
-    };
-    const Side sides[] = {{"top", {middle.x(), device.top()}, {0, 1}},
-                          {"bottom", {middle.x(), device.bottom()}, {0, -1}},
-                          {"left", {device.left(), middle.y()}, {1, 0}}};
-    for (const Side& side : sides) {
-      double best = 1.0;
-      for (int step = -1; step < band; ++step) {
-        const QPoint at = side.from + side.inward * step;
-        if (image.rect().contains(at))
-          best = std::max(best, ContrastRatio(image.pixelColor(at), inside));
-      }
-      QVERIFY2(best >= 1.3, qPrintable(QStringLiteral("%1 has no %2 frame line at a scale of %3")
-                                           .arg(QLatin1String(name), QLatin1String(side.name))
-                                           .arg(dpr)));
+  const QRectF logical(widget->mapTo(window, QPoint()), QSizeF(widget->size()));
+  const QRect device(qRound(logical.left() * dpr), qRound(logical.top() * dpr),
+                     qRound(logical.width() * dpr), qRound(logical.height() * dpr));
+  const QPoint middle = device.center();
+  struct Side {
+    const char* name;
+    QPoint from;
+    QPoint inward;
+  };
+  const Side sides[] = {{"top", {middle.x(), device.top()}, {0, 1}},
+                        {"bottom", {middle.x(), device.bottom()}, {0, -1}},
+                        {"left", {device.left(), middle.y()}, {1, 0}},
+                        {"right", {device.right(), middle.y()}, {-1, 0}}};
+  for (const Side& side : sides) {
+    double best = 1.0;
+    for (int step = -1; step < band; ++step) {
+      const QPoint at = side.from + side.inward * step;
+      if (image.rect().contains(at))
+        best = std::max(best, ContrastRatio(image.pixelColor(at), inside));
+    }
+    QVERIFY2(best >= 1.3, qPrintable(QStringLiteral("%1 has no %2 frame line at a scale of %3")
+                                         .arg(control, QLatin1String(side.name))
+                                         .arg(dpr)));
+  }
+}
+
+// The letter-path window draws at the screen's scale: what it shows is the
+// drawing painted straight at the device pixel ratio, not a smaller picture
+// scaled up.
+void PicturesTest::letterPathDrawnAtRatio() {
+  zerbin::test::Program program;
+  QVERIFY(program.exposed);
+  TZerbin& main = program.main();
+  auto* path = main.findChild<TLetterPath*>(QStringLiteral("LetterPath"));
+  Child<QAction>(&main, "LetterPath1")->trigger();
+  QVERIFY(QTest::qWaitForWindowExposed(path));
+  main.kr1upClick();
+  main.kr3dnClick();
+  QTest::keyClicks(Child(&main, "ClearText"), QStringLiteral("K"));
+  QVERIFY(path->model().trace);
+  path->clearFocus();  // no ring: the drawing alone
+
+  const QImage shown = path->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const qreal dpr = shown.devicePixelRatio();
+  QCOMPARE(shown.size(), (QSizeF(path->size()) * dpr).toSize());
+  QImage drawn(shown.size(), QImage::Format_ARGB32);
+  drawn.setDevicePixelRatio(dpr);
+  {
+    QPainter painter(&drawn);
+    zerbin::ui::PaintLetterPath(painter, path->size(), path->model(), path->palette());
+  }
+  // Out of the pixels where something is drawn (most of the window is its
+  // plain face), the share that differ clearly.
+  const QColor face = path->palette().color(QPalette::Window);
+  int inked = 0;
+  int differ = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor want = drawn.pixelColor(x, y);
+      const QColor got = shown.pixelColor(x, y);
+      if (want == face && got == face) continue;
+      ++inked;
+      if (std::max({std::abs(want.red() - got.red()), std::abs(want.green() - got.green()),
+                    std::abs(want.blue() - got.blue())}) > 48)
+        ++differ;
     }
   }
+  const double share = inked ? double(differ) / inked : 1.0;
+  QVERIFY2(
+      share < 0.01,
+      qPrintable(QStringLiteral("%1% of the drawn pixels differ from the drawing at a ratio of %2")
+                     .arg(share * 100, 0, 'f', 1)
+                     .arg(dpr)));
 }
 
 QTEST_MAIN(PicturesTest)
