@@ -38,8 +38,9 @@ constexpr int kRankLetters = 2000;  // letters the coincidence stages look at
 // small, so a clear message is found at once, doubling up to kChunk.
 constexpr std::size_t kFirstChunk = 512;
 constexpr std::size_t kChunk = 8192;
-constexpr int kClimbedPerChunk = 4;  // of each chunk, climbed on quadgrams
-constexpr int kTextRestarts = 40;
+constexpr int kClimbedPerChunk = 4;       // of each chunk, climbed on quadgrams
+constexpr int kCoincidenceRestarts = 10;  // for those, from random plugboards
+constexpr int kTextRestarts = 8;
 constexpr int kBatch = 16;                // candidates climbed between checks for a convincing one
 constexpr int kCribHitsMax = 200000;      // per rotor order, before ranking
 constexpr int kCribHitsPerPlace = 3000;   // the same for one of several places
@@ -531,6 +532,18 @@ class Search {
         std::mt19937_64 rng(
             Mix(options_.seed ^ Mix(static_cast<std::uint64_t>(c.order) * kPositions +
                                     static_cast<std::uint64_t>(c.start))));
+        // The coincidence climb from the straight plugboard often stops
+        // short with a permutation; from random ones, the best climb mostly
+        // has every letter the quadgrams need.
+        for (int t = 0; t < kCoincidenceRestarts; ++t) {
+          Plug p = Identity();
+          std::shuffle(p.begin(), p.end(), rng);
+          const double v = IocClimb(Table(c.order).row(c.start + 1), m, where, p);
+          if (v > c.rank) {
+            c.rank = v;
+            c.plug = p;
+          }
+        }
         c.score = climber.ClimbWithRestarts(c.plug, 0, kTextRestarts, rng, bar);
       });
       lettersTried_ += keep * static_cast<std::uint64_t>(n);
@@ -562,28 +575,30 @@ class Search {
     for (int k = 0; k < m; ++k) ++hist[rows[26 * k + a[cipher[k]]]];
     std::int64_t score = 0;
     for (const int h : hist) score += h * (h - 1);
-    // Moving one letter from bin x to bin y changes the sum by 2(h_y - h_x + 1).
-    auto move = [&](std::uint8_t from, std::uint8_t to) -> std::int64_t {
-      const std::int64_t d = 2 * (static_cast<std::int64_t>(hist[to]) - hist[from] + 1);
-      --hist[from];
-      ++hist[to];
-      return d;
-    };
+    // Swapping the images of i and j moves the letters leaving the rotors at
+    // i's and j's places between bins; a bin whose count h changes by d
+    // changes the sum by d (2h + d - 1).
     bool improved = true;
     while (improved) {
       improved = false;
       for (int i = 0; i < kLetters; ++i) {
         for (int j = i + 1; j < kLetters; ++j) {
+          std::array<int, kLetters> d{};
+          for (const int r : where[i]) {
+            --d[rows[r + a[i]]];
+            ++d[rows[r + a[j]]];
+          }
+          for (const int r : where[j]) {
+            --d[rows[r + a[j]]];
+            ++d[rows[r + a[i]]];
+          }
           std::int64_t delta = 0;
-          for (const int r : where[i]) delta += move(rows[r + a[i]], rows[r + a[j]]);
-          for (const int r : where[j]) delta += move(rows[r + a[j]], rows[r + a[i]]);
+          for (int b = 0; b < kLetters; ++b) delta += d[b] * (2 * hist[b] + d[b] - 1);
           if (delta > 0) {
             std::swap(a[i], a[j]);
+            for (int b = 0; b < kLetters; ++b) hist[b] += d[b];
             score += delta;
             improved = true;
-          } else {
-            for (const int r : where[i]) move(rows[r + a[j]], rows[r + a[i]]);
-            for (const int r : where[j]) move(rows[r + a[i]], rows[r + a[j]]);
           }
         }
       }
