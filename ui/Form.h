@@ -14,9 +14,9 @@ class QWidget;
 
 namespace zerbin::ui {
 
-// Names the window, gives it its caption and the window font, and makes
+// Names the window, gives it its caption and the window font, makes
 // `clientArea` (the window itself for a dialog) a fixed-size face on the
-// button face colour.
+// button face colour, and has the focus show as soon as the window opens.
 void SetUpForm(QWidget* window, const char* name, const QString& caption, QWidget* clientArea,
                QSize clientSize);
 

@@ -74,16 +74,17 @@ void FocusTest::everyFocusShows_data() {
   QTest::addColumn<Window>("window");
   QTest::addColumn<QStringList>("controls");  // in the order Tab visits them
   QTest::newRow("main") << Window::Main
-                        << QStringList({"letter1", "letter2", "letter3", "ClearText", "CipherText",
-                                        "ClearAll", "kr1", "kr2", "kr3", "krstatus", "CphAll",
-                                        "LScramble"});
-  QTest::newRow("letters") << Window::Letters << QStringList({"Confirm", "Reset", "alphabet_edit"});
+                        << QStringList({"LScramble", "letter1", "letter2", "letter3", "ClearText",
+                                        "CipherText", "ClearAll", "kr1", "kr2", "kr3", "krstatus",
+                                        "CphAll"});
+  QTest::newRow("letters") << Window::Letters << QStringList({"alphabet_edit", "Confirm", "Reset"});
   QTest::newRow("about") << Window::About << QStringList();
   QTest::newRow("letter path") << Window::LetterPath << QStringList({"LetterPath"});
 }
 
-// Tab goes round the window once; each control is drawn as Tab leaves it
-// focused, then again once the window holds no focus. The change must be
+// The window opens with the focus on its first control, and Tab goes round
+// it once; each control is drawn while it has the focus, then again once
+// the window holds no focus. The change must be
 // more than a caret (at least as many pixels as one side and one end of the
 // control have) and plain to see.
 void FocusTest::everyFocusShows() {
@@ -98,12 +99,12 @@ void FocusTest::everyFocusShows() {
   QList<QWidget*> widgets;
   QList<QImage> focused;
   for (int i = 0; i < 40; ++i) {
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top, Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != top || widgets.contains(focus)) break;
     visited << focus->objectName();
     widgets << focus;
     focused << focus->grab().toImage();
+    QTest::keyClick(focus, Qt::Key_Tab);
   }
   QCOMPARE(visited, controls);
 
