@@ -505,54 +505,62 @@ class Search {
     Candidate best;
     bool any = false;
     std::vector<Candidate> chunk;
-    std::size_t size = kFirstChunk;
-    for (std::size_t from = 0; from < ranked.size();
-         from += size, size = std::min(2 * size, kChunk)) {
-      if (deadline_.passed()) {
-        result.limit = "time limit reached";
-        break;
-      }
-      const std::size_t end = std::min(ranked.size(), from + size);
-      chunk.assign(end - from, Candidate{});
-      ParallelFor(static_cast<int>(chunk.size()), threads_, {}, [&](int i) {
-        const Ranked& r = ranked[from + i];
-        Candidate& c = chunk[i];
-        c.order = orders_[r.order];
-        c.start = r.start;
-        c.plug = Identity();
-        c.rank = IocClimb(Table(c.order).row(c.start + 1), m, where, c.plug);
-      });
-      lettersTried_ += chunk.size() * static_cast<std::uint64_t>(m);
-      const std::size_t keep = std::min<std::size_t>(kClimbedPerChunk, chunk.size());
-      std::partial_sort(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(keep),
-                        chunk.end(), RankBefore);
-      ParallelFor(static_cast<int>(keep), threads_, {}, [&](int i) {
-        Candidate& c = chunk[i];
-        Climber climber(Table(c.order).row(c.start + 1), cipher_.data(), n);
-        std::mt19937_64 rng(
-            Mix(options_.seed ^ Mix(static_cast<std::uint64_t>(c.order) * kPositions +
-                                    static_cast<std::uint64_t>(c.start))));
-        // The coincidence climb from the straight plugboard often stops
-        // short with a permutation; from random ones, the best climb mostly
-        // has every letter the quadgrams need.
-        for (int t = 0; t < kCoincidenceRestarts; ++t) {
-          Plug p = Identity();
-          std::shuffle(p.begin(), p.end(), rng);
-          const double v = IocClimb(Table(c.order).row(c.start + 1), m, where, p);
-          if (v > c.rank) {
-            c.rank = v;
-            c.plug = p;
-          }
+    // Two passes: plugboards of pairs first, as people mostly wire them; then
+    // any permutation, whose climbs stall more often.
+    for (const bool pairs : {true, false}) {
+      std::size_t size = kFirstChunk;
+      for (std::size_t from = 0; from < ranked.size() && !(any && best.score >= bar);
+           from += size, size = std::min(2 * size, kChunk)) {
+        if (deadline_.passed()) {
+          result.limit = "time limit reached";
+          break;
         }
-        c.score = climber.ClimbWithRestarts(c.plug, 0, kTextRestarts, rng, bar);
-      });
-      lettersTried_ += keep * static_cast<std::uint64_t>(n);
-      for (std::size_t i = 0; i < keep; ++i) {
-        if (!any || chunk[i].score > best.score) best = chunk[i];
-        any = true;
+        const std::size_t end = std::min(ranked.size(), from + size);
+        chunk.assign(end - from, Candidate{});
+        ParallelFor(static_cast<int>(chunk.size()), threads_, {}, [&](int i) {
+          const Ranked& r = ranked[from + i];
+          Candidate& c = chunk[i];
+          c.order = orders_[r.order];
+          c.start = r.start;
+          c.plug = Identity();
+          const std::uint8_t* rows = Table(c.order).row(c.start + 1);
+          c.rank = pairs ? IocClimbPairs(rows, m, where, cipher_.data(), c.plug)
+                         : IocClimb(rows, m, where, c.plug);
+        });
+        lettersTried_ += chunk.size() * static_cast<std::uint64_t>(m);
+        const std::size_t keep = std::min<std::size_t>(kClimbedPerChunk, chunk.size());
+        std::partial_sort(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(keep),
+                          chunk.end(), RankBefore);
+        ParallelFor(static_cast<int>(keep), threads_, {}, [&](int i) {
+          Candidate& c = chunk[i];
+          const std::uint8_t* rows = Table(c.order).row(c.start + 1);
+          Climber climber(rows, cipher_.data(), n);
+          std::mt19937_64 rng(
+              Mix(options_.seed ^ Mix(static_cast<std::uint64_t>(c.order) * kPositions +
+                                      static_cast<std::uint64_t>(c.start))));
+          // The coincidence climb from the straight plugboard often stops
+          // short with a permutation; from random ones, the best climb mostly
+          // has every letter the quadgrams need.
+          for (int t = 0; !pairs && t < kCoincidenceRestarts; ++t) {
+            Plug p = Identity();
+            std::shuffle(p.begin(), p.end(), rng);
+            const double v = IocClimb(rows, m, where, p);
+            if (v > c.rank) {
+              c.rank = v;
+              c.plug = p;
+            }
+          }
+          c.score = climber.ClimbWithRestarts(c.plug, 0, kTextRestarts, rng, bar);
+        });
+        lettersTried_ += keep * static_cast<std::uint64_t>(n);
+        for (std::size_t i = 0; i < keep; ++i) {
+          if (!any || chunk[i].score > best.score) best = chunk[i];
+          any = true;
+        }
+        Report(pairs ? "english, pairs" : "english, any plugboard",
+               static_cast<double>(end) / ranked.size());
       }
-      Report("english", static_cast<double>(end) / ranked.size());
-      if (best.score >= bar) break;
+      if (deadline_.passed() || (any && best.score >= bar)) break;
     }
     if (any) {
       result.settings.rotors = RotorOrder(best.order);
@@ -605,6 +613,95 @@ class Search {
     }
     return static_cast<double>(score);
   }
+  // The same over plugboards of pairs: `a` is and stays an involution, and a
+  // step connects two letters, parts them, or re-pairs them with their
+  // partners, the steps a person makes at a plugboard of cords.
+  static double IocClimbPairs(const std::uint8_t* rows, int m,
+                              const std::array<std::vector<int>, kLetters>& where,
+                              const std::uint8_t* cipher, Plug& a) {
+    std::array<int, kLetters> hist{};
+    for (int k = 0; k < m; ++k) ++hist[rows[26 * k + a[cipher[k]]]];
+    std::int64_t score = 0;
+    for (const int h : hist) score += h * (h - 1);
+    struct Change {
+      std::uint8_t letter;
+      std::uint8_t image;
+    };
+    // The change of the sum when the listed letters take their new images.
+    auto gain = [&](const Change* ch, int count, std::array<int, kLetters>& d) {
+      d.fill(0);
+      for (int c = 0; c < count; ++c) {
+        const std::uint8_t from = a[ch[c].letter];
+        const std::uint8_t to = ch[c].image;
+        if (from == to) continue;
+        for (const int r : where[ch[c].letter]) {
+          --d[rows[r + from]];
+          ++d[rows[r + to]];
+        }
+      }
+      std::int64_t delta = 0;
+      for (int b = 0; b < kLetters; ++b) delta += d[b] * (2 * hist[b] + d[b] - 1);
+      return delta;
+    };
+    auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    std::array<int, kLetters> d{};
+    std::array<int, kLetters> bestD{};
+    bool improved = true;
+    while (improved) {
+      improved = false;
+      for (int i = 0; i < kLetters; ++i) {
+        for (int j = i + 1; j < kLetters; ++j) {
+          const int x = a[i];
+          const int y = a[j];
+          std::array<std::array<Change, 4>, 3> moves;
+          std::array<int, 3> sizes{};
+          int count = 0;
+          if (x == j) {
+            moves[count] = {{{u8(i), u8(i)}, {u8(j), u8(j)}}};
+            sizes[count++] = 2;
+          } else if (x == i && y == j) {
+            moves[count] = {{{u8(i), u8(j)}, {u8(j), u8(i)}}};
+            sizes[count++] = 2;
+          } else if (y == j) {  // i is plugged to x
+            moves[count] = {{{u8(i), u8(j)}, {u8(j), u8(i)}, {u8(x), u8(x)}}};
+            sizes[count++] = 3;
+            moves[count] = {{{u8(x), u8(j)}, {u8(j), u8(x)}, {u8(i), u8(i)}}};
+            sizes[count++] = 3;
+          } else if (x == i) {  // j is plugged to y
+            moves[count] = {{{u8(i), u8(j)}, {u8(j), u8(i)}, {u8(y), u8(y)}}};
+            sizes[count++] = 3;
+            moves[count] = {{{u8(i), u8(y)}, {u8(y), u8(i)}, {u8(j), u8(j)}}};
+            sizes[count++] = 3;
+          } else {  // both plugged, to others
+            moves[count] = {{{u8(i), u8(j)}, {u8(j), u8(i)}, {u8(x), u8(y)}, {u8(y), u8(x)}}};
+            sizes[count++] = 4;
+            moves[count] = {{{u8(i), u8(y)}, {u8(y), u8(i)}, {u8(j), u8(x)}, {u8(x), u8(j)}}};
+            sizes[count++] = 4;
+            moves[count] = {{{u8(i), u8(j)}, {u8(j), u8(i)}, {u8(x), u8(x)}, {u8(y), u8(y)}}};
+            sizes[count++] = 4;
+          }
+          std::int64_t best = 0;
+          int pick = -1;
+          for (int k = 0; k < count; ++k) {
+            const std::int64_t delta = gain(moves[k].data(), sizes[k], d);
+            if (delta > best) {
+              best = delta;
+              pick = k;
+              bestD = d;
+            }
+          }
+          if (pick >= 0) {
+            for (int c = 0; c < sizes[pick]; ++c) a[moves[pick][c].letter] = moves[pick][c].image;
+            for (int b = 0; b < kLetters; ++b) hist[b] += bestD[b];
+            score += best;
+            improved = true;
+          }
+        }
+      }
+    }
+    return static_cast<double>(score);
+  }
+
   double IocClimb(const std::uint8_t* rows, int m,
                   const std::array<std::vector<int>, kLetters>& where, Plug& a) const {
     return IocClimb(rows, m, where, cipher_.data(), a);
