@@ -38,8 +38,9 @@ constexpr int kRankLetters = 2000;  // letters the coincidence stages look at
 // small, so a clear message is found at once, doubling up to kChunk.
 constexpr std::size_t kFirstChunk = 512;
 constexpr std::size_t kChunk = 8192;
-constexpr int kClimbedPerChunk = 4;       // of each chunk, climbed on quadgrams
-constexpr int kCoincidenceRestarts = 10;  // for those, from random plugboards
+constexpr int kClimbedPerChunk = 4;         // of each chunk, climbed on quadgrams
+constexpr std::size_t kPairsFirstPart = 5;  // the first fifth of the ranking tried with pairs first
+constexpr int kCoincidenceRestarts = 10;    // for those, from random plugboards
 constexpr int kTextRestarts = 8;
 constexpr int kBatch = 16;                // candidates climbed between checks for a convincing one
 constexpr int kCribHitsMax = 200000;      // per rotor order, before ranking
@@ -505,17 +506,27 @@ class Search {
     Candidate best;
     bool any = false;
     std::vector<Candidate> chunk;
-    // Two passes: plugboards of pairs first, as people mostly wire them; then
-    // any permutation, whose climbs stall more often.
-    for (const bool pairs : {true, false}) {
+    // Plugboards of pairs first, as people mostly wire them, over the part of
+    // the ranking where the true setting nearly always is; then any
+    // permutation, whose climbs stall more often, over all of it; then pairs
+    // over the rest.
+    const std::size_t head = ranked.size() / kPairsFirstPart;
+    struct Pass {
+      bool pairs;
+      std::size_t first;
+      std::size_t last;
+    };
+    for (const Pass& pass :
+         {Pass{true, 0, head}, Pass{false, 0, ranked.size()}, Pass{true, head, ranked.size()}}) {
+      const bool pairs = pass.pairs;
       std::size_t size = kFirstChunk;
-      for (std::size_t from = 0; from < ranked.size() && !(any && best.score >= bar);
+      for (std::size_t from = pass.first; from < pass.last && !(any && best.score >= bar);
            from += size, size = std::min(2 * size, kChunk)) {
         if (deadline_.passed()) {
           result.limit = "time limit reached";
           break;
         }
-        const std::size_t end = std::min(ranked.size(), from + size);
+        const std::size_t end = std::min(pass.last, from + size);
         chunk.assign(end - from, Candidate{});
         ParallelFor(static_cast<int>(chunk.size()), threads_, {}, [&](int i) {
           const Ranked& r = ranked[from + i];
@@ -558,7 +569,7 @@ class Search {
           any = true;
         }
         Report(pairs ? "english, pairs" : "english, any plugboard",
-               static_cast<double>(end) / ranked.size());
+               static_cast<double>(end - pass.first) / (pass.last - pass.first));
       }
       if (deadline_.passed() || (any && best.score >= bar)) break;
     }
