@@ -154,7 +154,8 @@ def main():
                 if args.verbose:
                     print(f"{kind:>5} {length:4} #{i}: {'ok ' if success else 'FAIL'} rc={result.returncode} "
                           f"wall {wall:6.2f} s cpu {cpu:6.2f} s  true {' '.join(settings)}  found {lines[0]}"
-                          + ("" if success else f"  [{result.stderr.strip()[:160]}]"), flush=True)
+                          + ("" if success else f"  [{result.stderr.strip()[:160]}]  {' '.join(cmd[8:])!r}"),
+                          flush=True)
             table[(kind, length)] = (ok, args.n, statistics.median(walls), statistics.median(cpus))
 
     print(f"\nmode {args.mode}, {args.n} messages per cell, {args.threads} threads, "

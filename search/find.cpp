@@ -335,12 +335,23 @@ class Search {
     std::vector<CribMenu> menus;
     const int firstOffset = options_.at >= 0 ? options_.at : 0;
     const int lastOffset = options_.at >= 0 ? options_.at : n - length;
+    MachineLetters crib;
     for (int o = firstOffset; o <= lastOffset; ++o) {
-      bool possible = true;
+      // Letters spelt out from a folded character may not be the ones the
+      // keys gave: the crib is not held against them.
+      crib = options_.crib;
+      bool possible = false;  // and some crib letter left to tie
+      bool clash = false;
       for (int j = 0; j < length; ++j) {
-        if (options_.crib[j] == cipher_[o + j]) possible = false;
+        const std::size_t k = static_cast<std::size_t>(o + j);
+        if (k < options_.folded.size() && options_.folded[k]) {
+          crib[j] = kUnset;
+        } else {
+          possible = true;
+          clash = clash || crib[j] == cipher_[k];
+        }
       }
-      if (possible) menus.emplace_back(options_.crib, cipher_.data() + o, o);
+      if (possible && !clash) menus.emplace_back(crib, cipher_.data() + o, o);
     }
     FindResult none;
     none.threshold = english_.threshold(kCribFraction);

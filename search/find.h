@@ -38,6 +38,8 @@ struct Progress {
 struct FindOptions {
   MachineLetters crib;  // empty: cipher text only
   int at = -1;          // the crib's first cipher letter; -1: anywhere
+  // Cipher letters the crib is not held against (CipherText::folded); may be empty.
+  std::vector<bool> folded;
   int threads = 1;
   std::uint64_t seed = 1;
   double timeLimit = 0;                           // seconds; 0 means none

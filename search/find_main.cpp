@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
     }
     options.crib = expanded.letters;
     options.at = static_cast<int>(at);
+    options.folded = cipher.folded;
   }
 
   ProgressBar bar(!quiet && ::isatty(STDERR_FILENO));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -129,6 +130,34 @@ TEST(Find, CipherTextOnly) {
     const Message m = Encipher(s, kProse);
     ExpectFound(m, Find(m.letters, Narrow(s, 400)));
   }
+}
+
+// Where the one-go run folds three cipher letters into a character, the
+// character's code letters need not be the letters the keys gave, so a crib
+// across it would contradict the true settings. It must still find them.
+TEST(Find, CribAcrossAFoldedCharacter) {
+  std::string prose = kProse;
+  prose.erase(std::remove(prose.begin(), prose.end(), ','), prose.end());
+  const MachineLetters clear = ExpandClear(prose).letters;
+  for (std::uint64_t seed = 100; seed < 3000; ++seed) {
+    const Settings s = RandomSettings(seed, 10);
+    const Message m = Encipher(s, prose);
+    const CipherText cipher = ReadCipherText(m.cipher);
+    ASSERT_EQ(cipher.letters.size(), clear.size());
+    const auto fold = std::find(cipher.folded.begin(), cipher.folded.end(), true);
+    const int p = static_cast<int>(fold - cipher.folded.begin());
+    if (fold == cipher.folded.end() || p < 8 || p + 12 > static_cast<int>(clear.size())) continue;
+    ASSERT_TRUE(cipher.folded[p + 1] && cipher.folded[p + 2]);
+    const MachineLetters back = Decipher(s, cipher.letters);
+    if (std::equal(back.begin() + p, back.begin() + p + 3, clear.begin() + p)) continue;
+    FindOptions o = Narrow(s, 600);
+    o.crib.assign(clear.begin() + p - 8, clear.begin() + p + 12);
+    o.at = p - 8;
+    o.folded = cipher.folded;
+    ExpectFound(m, Find(cipher.letters, o));
+    return;
+  }
+  FAIL() << "no message whose folding changed letters";
 }
 
 TEST(Find, SameSeedSameAnswerWhateverTheThreads) {
