@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Raw speed of zerbin-find's stages, one thread: settings tried per second by
-// the crib's deductions and by the coincidence ranking, and letters per
-// second through the plugboard climb's scoring.
+// the crib's deductions, by the coincidence ranking and by the plugboard
+// screening of the cipher-text-only search, and letters per second through
+// the plugboard climb's scoring.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -93,6 +94,22 @@ void BM_ClimbScore(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ClimbScore);
+
+// Cipher text only, past the ranking: 4,096 settings of one rotor order, each
+// screened by both coincidence climbs (pairs, any permutation) and the best
+// few of each chunk climbed on quadgrams. Random letters, so none is found.
+void BM_CipherOnlyScreening(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const MachineLetters cipher = RandomLetters(static_cast<std::size_t>(n), 5);
+  FindOptions options;
+  options.orders = {7};
+  options.startCount = 4096;
+  options.threads = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(Find(cipher, options).found);
+  state.counters["settings/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * options.startCount, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CipherOnlyScreening)->Arg(400)->Arg(800)->ArgName("letters")->Unit(benchmark::kSecond);
 
 }  // namespace
 
