@@ -236,6 +236,48 @@ Plug Complete(const std::array<std::uint8_t, kLetters>& img, std::uint32_t& lock
   return plug;
 }
 
+// For the coincidence climbs: how many of the first m letters leaving the
+// rotors fall in each bin, and, for every cipher letter L and image g, how
+// many of L's places send g to each bin. A plugboard change is then a few
+// whole-row additions, whatever the message's length.
+struct Bins {
+  static constexpr int kWidth = 32;  // 26 bins, padded for vector loads
+  using Row = std::array<std::int16_t, kWidth>;
+  std::array<Row, kLetters * kLetters> byImage;  // [L * 26 + g]
+  Row hist;
+
+  void Fill(const std::uint8_t* rows, int m, const std::uint8_t* cipher, const Plug& a) {
+    for (auto& r : byImage) r.fill(0);
+    hist.fill(0);
+    for (int k = 0; k < m; ++k) {
+      Row* base = &byImage[cipher[k] * kLetters];
+      const std::uint8_t* row = rows + 26 * k;
+      for (int g = 0; g < kLetters; ++g) ++base[g][row[g]];
+      ++hist[row[a[cipher[k]]]];
+    }
+  }
+  std::int64_t Sum() const {
+    std::int64_t s = 0;
+    for (const int h : hist) s += h * (h - 1);
+    return s;
+  }
+  // d += the bins of letter L with image `to`, less those with image `from`.
+  void Move(Row& d, int letter, int from, int to) const {
+    const Row& add = byImage[letter * kLetters + to];
+    const Row& sub = byImage[letter * kLetters + from];
+    for (int b = 0; b < kWidth; ++b) d[b] = static_cast<std::int16_t>(d[b] + add[b] - sub[b]);
+  }
+  // The change of the sum of h(h-1) when the bins change by d.
+  std::int64_t Gain(const Row& d) const {
+    std::int32_t delta = 0;
+    for (int b = 0; b < kWidth; ++b) delta += d[b] * (2 * hist[b] + d[b] - 1);
+    return delta;
+  }
+  void Apply(const Row& d) {
+    for (int b = 0; b < kWidth; ++b) hist[b] = static_cast<std::int16_t>(hist[b] + d[b]);
+  }
+};
+
 class Search {
  public:
   Search(const MachineLetters& cipher, const FindOptions& options)
@@ -509,8 +551,6 @@ class Search {
     // The bent index tells the true setting from the others far better than
     // the straight one. Stage 3: the few best of the chunk are climbed on
     // quadgrams, until one reads as English.
-    std::array<std::vector<int>, kLetters> where;
-    for (int k = 0; k < m; ++k) where[cipher_[k]].push_back(26 * k);
     FindResult result;
     result.threshold = english_.threshold(kTextFraction);
     const double bar = result.threshold * Quadgrams();
@@ -546,8 +586,8 @@ class Search {
           c.start = r.start;
           c.plug = Identity();
           const std::uint8_t* rows = Table(c.order).row(c.start + 1);
-          c.rank = pairs ? IocClimbPairs(rows, m, where, cipher_.data(), c.plug)
-                         : IocClimb(rows, m, where, c.plug);
+          c.rank = pairs ? IocClimbPairs(rows, m, cipher_.data(), c.plug)
+                         : IocClimb(rows, m, cipher_.data(), c.plug);
         });
         lettersTried_ += chunk.size() * static_cast<std::uint64_t>(m);
         const std::size_t keep = std::min<std::size_t>(kClimbedPerChunk, chunk.size());
@@ -566,7 +606,7 @@ class Search {
           for (int t = 0; !pairs && t < kCoincidenceRestarts; ++t) {
             Plug p = Identity();
             std::shuffle(p.begin(), p.end(), rng);
-            const double v = IocClimb(rows, m, where, p);
+            const double v = IocClimb(rows, m, cipher_.data(), p);
             if (v > c.rank) {
               c.rank = v;
               c.plug = p;
@@ -597,36 +637,22 @@ class Search {
 
   // Hill-climbs the plugboard's way in on the index of coincidence of the
   // letters leaving the rotors; returns that index (as the sum of h(h-1)).
-  // where[c] lists 26 k for every cipher letter k < m that is c.
-  static double IocClimb(const std::uint8_t* rows, int m,
-                         const std::array<std::vector<int>, kLetters>& where,
-                         const std::uint8_t* cipher, Plug& a) {
-    std::array<int, kLetters> hist{};
-    for (int k = 0; k < m; ++k) ++hist[rows[26 * k + a[cipher[k]]]];
-    std::int64_t score = 0;
-    for (const int h : hist) score += h * (h - 1);
-    // Swapping the images of i and j moves the letters leaving the rotors at
-    // i's and j's places between bins; a bin whose count h changes by d
-    // changes the sum by d (2h + d - 1).
+  static double IocClimb(const std::uint8_t* rows, int m, const std::uint8_t* cipher, Plug& a) {
+    thread_local Bins bins;
+    bins.Fill(rows, m, cipher, a);
+    std::int64_t score = bins.Sum();
     bool improved = true;
     while (improved) {
       improved = false;
       for (int i = 0; i < kLetters; ++i) {
         for (int j = i + 1; j < kLetters; ++j) {
-          std::array<int, kLetters> d{};
-          for (const int r : where[i]) {
-            --d[rows[r + a[i]]];
-            ++d[rows[r + a[j]]];
-          }
-          for (const int r : where[j]) {
-            --d[rows[r + a[j]]];
-            ++d[rows[r + a[i]]];
-          }
-          std::int64_t delta = 0;
-          for (int b = 0; b < kLetters; ++b) delta += d[b] * (2 * hist[b] + d[b] - 1);
+          Bins::Row d{};
+          bins.Move(d, i, a[i], a[j]);
+          bins.Move(d, j, a[j], a[i]);
+          const std::int64_t delta = bins.Gain(d);
           if (delta > 0) {
             std::swap(a[i], a[j]);
-            for (int b = 0; b < kLetters; ++b) hist[b] += d[b];
+            bins.Apply(d);
             score += delta;
             improved = true;
           }
@@ -635,39 +661,22 @@ class Search {
     }
     return static_cast<double>(score);
   }
+
   // The same over plugboards of pairs: `a` is and stays an involution, and a
   // step connects two letters, parts them, or re-pairs them with their
   // partners, the steps a person makes at a plugboard of cords.
-  static double IocClimbPairs(const std::uint8_t* rows, int m,
-                              const std::array<std::vector<int>, kLetters>& where,
-                              const std::uint8_t* cipher, Plug& a) {
-    std::array<int, kLetters> hist{};
-    for (int k = 0; k < m; ++k) ++hist[rows[26 * k + a[cipher[k]]]];
-    std::int64_t score = 0;
-    for (const int h : hist) score += h * (h - 1);
+  static double IocClimbPairs(const std::uint8_t* rows, int m, const std::uint8_t* cipher,
+                              Plug& a) {
+    thread_local Bins bins;
+    bins.Fill(rows, m, cipher, a);
+    std::int64_t score = bins.Sum();
     struct Change {
       std::uint8_t letter;
       std::uint8_t image;
     };
-    // The change of the sum when the listed letters take their new images.
-    auto gain = [&](const Change* ch, int count, std::array<int, kLetters>& d) {
-      d.fill(0);
-      for (int c = 0; c < count; ++c) {
-        const std::uint8_t from = a[ch[c].letter];
-        const std::uint8_t to = ch[c].image;
-        if (from == to) continue;
-        for (const int r : where[ch[c].letter]) {
-          --d[rows[r + from]];
-          ++d[rows[r + to]];
-        }
-      }
-      std::int64_t delta = 0;
-      for (int b = 0; b < kLetters; ++b) delta += d[b] * (2 * hist[b] + d[b] - 1);
-      return delta;
-    };
     auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
-    std::array<int, kLetters> d{};
-    std::array<int, kLetters> bestD{};
+    Bins::Row d{};
+    Bins::Row bestD{};
     bool improved = true;
     while (improved) {
       improved = false;
@@ -705,7 +714,12 @@ class Search {
           std::int64_t best = 0;
           int pick = -1;
           for (int k = 0; k < count; ++k) {
-            const std::int64_t delta = gain(moves[k].data(), sizes[k], d);
+            d.fill(0);
+            for (int c = 0; c < sizes[k]; ++c) {
+              const Change& ch = moves[k][c];
+              if (a[ch.letter] != ch.image) bins.Move(d, ch.letter, a[ch.letter], ch.image);
+            }
+            const std::int64_t delta = bins.Gain(d);
             if (delta > best) {
               best = delta;
               pick = k;
@@ -714,7 +728,7 @@ class Search {
           }
           if (pick >= 0) {
             for (int c = 0; c < sizes[pick]; ++c) a[moves[pick][c].letter] = moves[pick][c].image;
-            for (int b = 0; b < kLetters; ++b) hist[b] += bestD[b];
+            bins.Apply(bestD);
             score += best;
             improved = true;
           }
@@ -722,11 +736,6 @@ class Search {
       }
     }
     return static_cast<double>(score);
-  }
-
-  double IocClimb(const std::uint8_t* rows, int m,
-                  const std::array<std::vector<int>, kLetters>& where, Plug& a) const {
-    return IocClimb(rows, m, where, cipher_.data(), a);
   }
 
   const MachineLetters& cipher_;
