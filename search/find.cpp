@@ -26,11 +26,11 @@ using Clock = std::chrono::steady_clock;
 using Plug = std::array<std::uint8_t, kLetters>;
 
 // How far between random letters (0) and the statistics' own text (1) a
-// decipherment must score to count as found. A crib already vouches for the
-// rotors, so its bar is lower; text alone must stand out from every wrong
-// setting whose plugboard the climb bent towards English.
-constexpr double kCribFraction = 0.45;
-constexpr double kTextFraction = 0.62;
+// decipherment must score to count as found. A decipherment must stand out
+// from every wrong setting whose plugboard the climb bent towards English; a
+// crib vouches for little on a short message tried at every place, where
+// such settings score up to about 0.5.
+constexpr double kFoundFraction = 0.62;
 
 // Cipher text only: settings kept after the first ranking, and per rotor order.
 constexpr int kRankLetters = 2000;  // letters the coincidence stages look at
@@ -396,7 +396,7 @@ class Search {
       if (possible && !clash) menus.emplace_back(crib, cipher_.data() + o, o);
     }
     FindResult none;
-    none.threshold = english_.threshold(kCribFraction);
+    none.threshold = english_.threshold(kFoundFraction);
     if (menus.empty()) {
       none.limit = "the crib meets its own letter in the cipher text at every place";
       return none;
@@ -467,7 +467,7 @@ class Search {
       std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep),
                         candidates.end(), RankBefore);
       candidates.resize(keep);
-      FindResult group = ClimbCandidates(candidates, kCribFraction, 1, "plugboard");
+      FindResult group = ClimbCandidates(candidates, kFoundFraction, 1, "plugboard");
       for (const Candidate& c : candidates) {
         if (c.score > -1e299 && (!anyClimbed || c.score > best.score)) {
           best = c;
@@ -552,7 +552,7 @@ class Search {
     // the straight one. Stage 3: the few best of the chunk are climbed on
     // quadgrams, until one reads as English.
     FindResult result;
-    result.threshold = english_.threshold(kTextFraction);
+    result.threshold = english_.threshold(kFoundFraction);
     const double bar = result.threshold * Quadgrams();
     Candidate best;
     bool any = false;
