@@ -48,6 +48,16 @@ constexpr int kCribHitsPerPlace = 3000;   // the same for one of several places
 constexpr int kCribCandidatesMax = 4000;  // climbed, best ranked first, for a crib at one place
 constexpr std::size_t kPlacesPerGroup = 24;   // crib places deduced together
 constexpr std::size_t kClimbedPerGroup = 32;  // best ranked hits of a group of places, climbed
+// A crib that closes few cycles fixes few plugboard letters, so its hits rank
+// poorly and the true one may lie beyond those climbed, or its one restart may
+// stall. When nothing convincing turns up, the climbs go on in rounds, each
+// over twice as many of the best ranked hits with two more restarts each (and
+// fresh random kicks), until one reads as English, the time is up or the last
+// round is done.
+constexpr int kCribRounds = 7;
+constexpr int RestartsInRound(int round) {
+  return 1 + 2 * round;
+}
 
 std::uint64_t Mix(std::uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
@@ -331,8 +341,10 @@ class Search {
 
   // Climbs every candidate in rank order, a batch at a time, until one reads
   // as English or the time is up. Candidates keep their climbed score.
+  // `round` varies the random kicks of the restarts, so a candidate climbed
+  // again is not kicked the same way again.
   FindResult ClimbCandidates(std::vector<Candidate>& candidates, double fraction, int restarts,
-                             const std::string& stage) {
+                             const std::string& stage, int round = 0) {
     FindResult result;
     result.threshold = english_.threshold(fraction);
     const double bar = result.threshold * Quadgrams();
@@ -348,7 +360,9 @@ class Search {
         Candidate& cand = candidates[from + i];
         const OrderTable& table = Table(cand.order);
         Climber climber(table.row(cand.start + 1), cipher_.data(), n);
-        std::mt19937_64 rng(Mix(options_.seed ^ Mix(from + i)));
+        std::uint64_t key = Mix(from + i);
+        if (round > 0) key ^= Mix(0x5eed0000ULL + static_cast<std::uint64_t>(round));
+        std::mt19937_64 rng(Mix(options_.seed ^ key));
         cand.score = climber.ClimbWithRestarts(cand.plug, cand.locked, restarts, rng);
       });
       lettersTried_ += static_cast<std::uint64_t>(count) * n;
@@ -412,15 +426,38 @@ class Search {
     std::stable_sort(order.begin(), order.end(),
                      [&](int x, int y) { return menus[x].tests() > menus[y].tests(); });
     const bool onePlace = menus.size() == 1;
+    const std::size_t firstClimbed = onePlace ? kCribCandidatesMax : kClimbedPerGroup;
     FindResult result = none;
     result.limit.clear();
     bool anyHit = false;
     Candidate best;
     bool anyClimbed = false;
+    bool found = false;
+    bool timeUp = false;
     const double bar = none.threshold * Quadgrams();
+    // The ranked hits of each group of places, best first, as the crib left them.
+    std::vector<std::vector<Candidate>> pools;
+    // Climbs the first hits of a pool that round `round` climbs, on copies;
+    // true when one reads as English or the time is up.
+    auto climbPool = [&](const std::vector<Candidate>& pool, int round) {
+      const std::size_t count = std::min(pool.size(), firstClimbed << round);
+      std::vector<Candidate> climbed(pool.begin(),
+                                     pool.begin() + static_cast<std::ptrdiff_t>(count));
+      const FindResult r = ClimbCandidates(climbed, kFoundFraction, RestartsInRound(round),
+                                           round == 0 ? "plugboard" : "plugboard+", round);
+      for (const Candidate& c : climbed) {
+        if (c.score > -1e299 && (!anyClimbed || c.score > best.score)) {
+          best = c;
+          anyClimbed = true;
+        }
+      }
+      found = r.found;
+      timeUp = !found && deadline_.passed();
+      return found || timeUp;
+    };
     for (std::size_t from = 0; from < order.size(); from += kPlacesPerGroup) {
       if (deadline_.passed()) {
-        result.limit = "time limit reached";
+        timeUp = true;
         break;
       }
       const std::size_t end = std::min(order.size(), from + kPlacesPerGroup);
@@ -462,20 +499,27 @@ class Search {
       for (auto& v : ranked) candidates.insert(candidates.end(), v.begin(), v.end());
       if (candidates.empty()) continue;
       anyHit = true;
-      const std::size_t keep = std::min<std::size_t>(
-          candidates.size(), onePlace ? kCribCandidatesMax : kClimbedPerGroup);
+      // The best ranked hits, as many as the last round climbs, kept for
+      // the later rounds.
+      const std::size_t keep =
+          std::min<std::size_t>(candidates.size(), firstClimbed << (kCribRounds - 1));
       std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep),
                         candidates.end(), RankBefore);
       candidates.resize(keep);
-      FindResult group = ClimbCandidates(candidates, kFoundFraction, 1, "plugboard");
-      for (const Candidate& c : candidates) {
-        if (c.score > -1e299 && (!anyClimbed || c.score > best.score)) {
-          best = c;
-          anyClimbed = true;
-        }
-      }
-      if (group.found) break;
+      pools.push_back(std::move(candidates));
+      if (climbPool(pools.back(), 0)) break;
     }
+    // Nothing convincing: climb again, more hits with more restarts a round.
+    for (int round = 1; round < kCribRounds && !found && !timeUp; ++round) {
+      for (const auto& pool : pools) {
+        if (deadline_.passed()) {
+          timeUp = true;
+          break;
+        }
+        if (climbPool(pool, round)) break;
+      }
+    }
+    if (timeUp) result.limit = "time limit reached";
     if (!anyHit && result.limit.empty()) {
       result.limit = "no rotor setting fits the crib";
       return result;
