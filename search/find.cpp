@@ -330,6 +330,19 @@ class Search {
 
   int Quadgrams() const { return std::max(1, static_cast<int>(cipher_.size()) - 3); }
 
+  // The result a search ends with: the best candidate climbed (none when
+  // nothing was), found when it clears the bar.
+  void Conclude(FindResult& result, const Candidate* best, double bar) const {
+    if (best != nullptr) {
+      result.settings.rotors = RotorOrder(best->order);
+      result.settings.start = best->start;
+      result.settings.plug = best->plug;
+      result.scorePerQuadgram = best->score / Quadgrams();
+      result.found = best->score >= bar;
+    }
+    if (!result.found && result.limit.empty()) result.limit = "no setting read as English";
+  }
+
   // The tables of every rotor order the search covers, built on demand.
   const OrderTable& Table(int order) {
     std::lock_guard<std::mutex> lock(tablesMutex_);
@@ -373,15 +386,7 @@ class Search {
       Report(stage, static_cast<double>(from + count) / candidates.size());
       if (candidates[best].score >= bar) break;
     }
-    if (best >= 0) {
-      const Candidate& c = candidates[best];
-      result.settings.rotors = RotorOrder(c.order);
-      result.settings.start = c.start;
-      result.settings.plug = c.plug;
-      result.scorePerQuadgram = c.score / Quadgrams();
-      result.found = c.score >= bar;
-    }
-    if (!result.found && result.limit.empty()) result.limit = "no setting read as English";
+    Conclude(result, best >= 0 ? &candidates[best] : nullptr, bar);
     return result;
   }
 
@@ -524,14 +529,7 @@ class Search {
       result.limit = "no rotor setting fits the crib";
       return result;
     }
-    if (anyClimbed) {
-      result.settings.rotors = RotorOrder(best.order);
-      result.settings.start = best.start;
-      result.settings.plug = best.plug;
-      result.scorePerQuadgram = best.score / Quadgrams();
-      result.found = best.score >= bar;
-    }
-    if (!result.found && result.limit.empty()) result.limit = "no setting read as English";
+    Conclude(result, anyClimbed ? &best : nullptr, bar);
     if (result.found) result.limit.clear();
     return result;
   }
@@ -668,14 +666,7 @@ class Search {
       }
       if (deadline_.passed() || (any && best.score >= bar)) break;
     }
-    if (any) {
-      result.settings.rotors = RotorOrder(best.order);
-      result.settings.start = best.start;
-      result.settings.plug = best.plug;
-      result.scorePerQuadgram = best.score / Quadgrams();
-      result.found = best.score >= bar;
-    }
-    if (!result.found && result.limit.empty()) result.limit = "no setting read as English";
+    Conclude(result, any ? &best : nullptr, bar);
     return result;
   }
 

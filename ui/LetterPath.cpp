@@ -422,12 +422,11 @@ void TLetterPath::paintEvent(QPaintEvent*) {
   zerbin::ui::PaintPath(painter, size(), model_, palette());
   // With the focus, a ring just inside the window's edge, as the text panes show.
   if (hasFocus()) {
-    const QColor face = palette().color(QPalette::Window);
-    const QColor highlight = palette().color(QPalette::Highlight);
-    const QColor ring = zerbin::ui::ContrastRatio(highlight, face) >= 3
-                            ? highlight
-                            : palette().color(QPalette::WindowText);
-    painter.setPen(QPen(ring, 2));
+    const QPalette& pal = palette();
+    painter.setPen(QPen(
+        zerbin::ui::FocusRingColour(pal.color(QPalette::Highlight), pal.color(QPalette::Window),
+                                    pal.color(QPalette::WindowText)),
+        2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
   }

@@ -40,6 +40,10 @@ double ContrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor FocusRingColour(const QColor& highlight, const QColor& face, const QColor& text) {
+  return ContrastRatio(highlight, face) >= 3 ? highlight : text;
+}
+
 QPalette BlackTextPalette(const QPalette& platform) {
   QPalette palette = platform;
   const QColor face = LightEnough(platform.color(QPalette::Active, QPalette::Button), kFace);

@@ -15,6 +15,10 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // the face it is drawn on.
 inline constexpr double kMinContrast = 4.5;
 
+// The colour of a focus ring on `face`: the palette's highlight, unless it is
+// too faint there (some dark themes), then `text`, which always reads on it.
+QColor FocusRingColour(const QColor& highlight, const QColor& face, const QColor& text);
+
 // The palette of a window whose text is black. Black text is readable only on
 // a light face, so the faces under it (window, buttons, boxes) are taken from
 // `platform` where they are light enough, and are the classic light grey and

@@ -13,9 +13,9 @@
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
+#include "ui/Palette.h"
 #include "ui/TextPaneAccessible.h"
 
 namespace zerbin::ui {
@@ -42,19 +42,6 @@ QString WithLineFeeds(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
-}
-
-double Luminance(const QColor& colour) {
-  const auto linear = [](double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-         0.0722 * linear(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const auto [dark, light] = std::minmax({Luminance(a), Luminance(b)});
-  return (light + 0.05) / (dark + 0.05);
 }
 
 // A character that never joins the one before it nor the one after it into
@@ -617,13 +604,10 @@ void TextPane::paintEvent(QPaintEvent*) {
   }
 }
 
-// The palette's highlight, unless it is too faint on the pane's base (some
-// dark themes): then the text colour, which always reads on the base.
 QColor TextPane::focusColour() const {
   const QPalette& pal = palette();
-  const QColor base = pal.color(QPalette::Base);
-  const QColor highlight = pal.color(QPalette::Highlight);
-  return Contrast(highlight, base) >= 3 ? highlight : pal.color(QPalette::Text);
+  return zerbin::ui::FocusRingColour(pal.color(QPalette::Highlight), pal.color(QPalette::Base),
+                                     pal.color(QPalette::Text));
 }
 
 void TextPane::resizeEvent(QResizeEvent* event) {
