@@ -16,9 +16,12 @@ class StartTest : public QObject {
 void StartTest::noDisplay_data() {
   QTest::addColumn<QString>("display");  // empty: DISPLAY unset
   QTest::addColumn<QString>("named");
-  QTest::newRow("not a display name") << "bogus" << "the X display \"bogus\"";
-  QTest::newRow("no server there") << ":987" << "the X display \":987\"";
-  QTest::newRow("DISPLAY unset") << "" << "DISPLAY is not set";
+  QTest::newRow("not a display name") << "bogus"
+                                      << "the X display \"bogus\"";
+  QTest::newRow("no server there") << ":987"
+                                   << "the X display \":987\"";
+  QTest::newRow("DISPLAY unset") << ""
+                                 << "DISPLAY is not set";
 }
 
 void StartTest::noDisplay() {
