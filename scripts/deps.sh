@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev)
 for arg in "$@"; do
   case $arg in
-    --test) packages+=(googletest libgtest-dev libbenchmark-dev desktop-file-utils appstream man-db) ;;
+    --test) packages+=(googletest libgtest-dev libbenchmark-dev desktop-file-utils appstream man-db clang-format) ;;
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db) ;;
     -*) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
     *) packages+=("$arg") ;;
