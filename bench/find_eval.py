@@ -99,7 +99,7 @@ def main():
     args = ap.parse_args()
 
     cli = os.path.join(args.build, "cli", "zerbin-cli")
-    find = os.path.join(args.build, "search", "zerbin-find")
+    find = os.path.join(args.build, "cli", "zerbin-find")
     with open(args.text, encoding="utf-8") as f:
         text = typed(f.read())
     rng = random.Random(args.seed)
