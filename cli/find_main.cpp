@@ -228,11 +228,7 @@ int main(int argc, char** argv) {
   }
 
   zerbin::Machine machine;
-  for (int slot = 0; slot < zerbin::kSlots; ++slot) {
-    machine.setRotorType(slot, result.settings.rotors[slot]);
-    machine.setPosition(slot, result.settings.positions()[slot]);
-  }
-  machine.setAlphabet(result.settings.alphabet());
+  machine.applySettings(result.settings.machineSettings());
   zerbin::Message message(machine);
   message.CipherAll(cipher.text);
   std::string out = result.settings.options() + "\n" + message.cipherString() + "\n";

@@ -129,11 +129,7 @@ int main(int argc, char** argv) {
   }
 
   zerbin::Machine machine;
-  for (int slot = 0; slot < zerbin::kSlots; ++slot) {
-    machine.setRotorType(slot, options.rotors[slot]);
-    machine.setPosition(slot, options.positions[slot]);
-  }
-  machine.setAlphabet(options.plugboard);
+  machine.applySettings(options.settings);
   zerbin::Message message(machine);
   Run run(options, message);
 

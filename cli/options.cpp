@@ -60,82 +60,9 @@ const char* const kUsage =
     "Report problems on the Zerbin issue tracker:\n"
     "<https://github.com/zerbin/zerbin/issues>\n";
 
-std::string Quoted(std::string_view value) {
-  constexpr std::size_t kMost = 40;  // bytes of the value shown
-  std::string_view shown = value;
-  if (shown.size() > kMost) {
-    shown = shown.substr(0, kMost);
-    // Never end in the middle of a UTF-8 sequence.
-    while (!shown.empty() && (static_cast<unsigned char>(value[shown.size()]) & 0xC0) == 0x80) {
-      shown.remove_suffix(1);
-    }
-  }
-  std::string quoted = "'";
-  for (const char c : shown) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 0x20 && code != 0x7F) {
-      quoted += c;
-      continue;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    switch (c) {
-      case '\n':
-        quoted += "\\n";
-        break;
-      case '\t':
-        quoted += "\\t";
-        break;
-      case '\r':
-        quoted += "\\r";
-        break;
-      default:
-        quoted += "\\x";
-        quoted += kHex[code >> 4];
-        quoted += kHex[code & 0xF];
-    }
-  }
-  quoted += '\'';
-  if (shown.size() < value.size()) quoted += "...";
-  return quoted;
-}
-
 namespace {
 
 enum LongOnly { kState = 256, kShowWiring, kVersion };
-
-std::optional<int> RotorIndex(std::string_view label) {
-  for (int t = 0; t < kRotorTypes; ++t) {
-    if (RotorLabels[t] == label) return t;
-  }
-  return std::nullopt;
-}
-
-std::string ParseRotors(std::string_view text, std::array<int, kSlots>& rotors) {
-  std::array<int, kSlots> found{};
-  int count = 0;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', from);
-    const std::string_view label =
-        text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
-    if (count == kSlots) return "--rotors takes exactly three rotors, e.g. II,I,V";
-    const auto index = RotorIndex(label);
-    if (!index) {
-      return "unknown rotor " + Quoted(label) + " in --rotors (known: I, II, III, IV, V)";
-    }
-    for (int i = 0; i < count; ++i) {
-      if (found[i] == *index) {
-        return "rotor " + std::string(label) + " is chosen twice; the three rotors must differ";
-      }
-    }
-    found[count++] = *index;
-    if (comma == std::string_view::npos) break;
-    from = comma + 1;
-  }
-  if (count != kSlots) return "--rotors takes exactly three rotors, e.g. II,I,V";
-  rotors = found;
-  return {};
-}
 
 std::string ParseGroup(std::string_view text, int& group) {
   int value = 0;
@@ -151,17 +78,6 @@ std::string ParseGroup(std::string_view text, int& group) {
            ", not " + Quoted(text);
   }
   group = value;
-  return {};
-}
-
-std::string ParsePositions(std::string_view text, std::array<int, kSlots>& positions) {
-  if (text.size() != kSlots) return "--positions takes three letters, e.g. KQZ";
-  for (int i = 0; i < kSlots; ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c < 'A' || c > 'Z') return "--positions takes three letters, e.g. KQZ";
-    positions[i] = c - 'A';
-  }
   return {};
 }
 
@@ -195,25 +111,14 @@ ParseResult ParseOptions(int argc, char** argv) {
     std::string error;
     switch (c) {
       case 'r':
-        error = ParseRotors(optarg, options.rotors);
+        error = ParseRotorList(optarg, options.settings.rotors);
         break;
       case 'p':
-        error = ParsePositions(optarg, options.positions);
+        error = ParsePositionLetters(optarg, options.settings.positions);
         break;
-      case 'b': {
-        const std::string_view text = optarg;
-        if (text.size() != 26) {
-          error = "--plugboard takes 26 letters, a permutation of A to Z";
-          break;
-        }
-        auto parsed = ParsePlugboard(text, /*foldLowerCase=*/true);
-        if (!parsed.alphabet) {
-          error = "--plugboard is not a permutation of A to Z: " + parsed.error;
-        } else {
-          options.plugboard = *parsed.alphabet;
-        }
+      case 'b':
+        error = ParsePlugboardLetters(optarg, options.settings.plugboard);
         break;
-      }
       case 'k':
         options.keys = true;
         break;

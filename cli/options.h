@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/plugboard.h"
+#include "core/quote.h"
+#include "core/settings.h"
 #include "core/wiring.h"
 
 namespace zerbin::cli {
 
 struct Options {
-  std::array<int, kSlots> rotors{0, 1, 2};     // I,II,III
-  std::array<int, kSlots> positions{0, 0, 0};  // AAA
-  Alphabet plugboard = InitialAlphabet();
+  MachineSettings settings;  // -r, -p, -b; I,II,III AAA and no pairs by default
   bool keys = false;
   bool lettersOnly = false;
   int group = 0;  // letters per group of the output; 0: no groups
@@ -39,9 +39,8 @@ struct ParseResult {
 
 ParseResult ParseOptions(int argc, char** argv);
 
-// A value from the command line or a file name as an error message shows it:
-// in single quotes, control characters escaped, cut after 40 bytes.
-std::string Quoted(std::string_view value);
+// A value from the command line or a file name as an error message shows it.
+using zerbin::Quoted;
 
 extern const char* const kUsage;
 

@@ -77,6 +77,26 @@ void Machine::setRotorType(int slot, int type) {
   CheckRotors();
 }
 
+MachineSettings Machine::settings() const {
+  MachineSettings s;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    s.rotors[slot] = state_.rotorType[slot];
+    s.positions[slot] = state_.position[slot];
+  }
+  s.plugboard = alphabet_;
+  return s;
+}
+
+void Machine::applySettings(const MachineSettings& settings) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    assert(settings.rotors[slot] >= 0 && settings.rotors[slot] < kRotorTypes);
+    setSlotType(slot, settings.rotors[slot]);
+  }
+  CheckRotors();
+  for (int slot = 0; slot < kSlots; ++slot) setPosition(slot, settings.positions[slot]);
+  setAlphabet(settings.plugboard);
+}
+
 void Machine::SwapPair(int first, int second) {
   std::swap(alphabet_[first], alphabet_[second]);
   settingsChanged();

@@ -9,6 +9,7 @@
 
 #include "core/letter_table.h"
 #include "core/plugboard.h"
+#include "core/settings.h"
 #include "core/wiring.h"
 
 namespace zerbin {
@@ -46,6 +47,12 @@ class Machine {
   void RotorUp(int slot);
   void RotorDown(int slot);
   bool CheckRotors();
+
+  // All settings at once: the rotors (then CheckRotors), the positions and
+  // the plugboard, each change told to the observers as the selectors and
+  // the plugboard window tell theirs. Every value must be in range.
+  MachineSettings settings() const;
+  void applySettings(const MachineSettings& settings);
 
   // Direct settings, for scripted use. setRotorType runs CheckRotors.
   void setPosition(int slot, int value);

@@ -807,25 +807,16 @@ Alphabet Settings::alphabet() const {
 }
 
 std::string Settings::options() const {
-  std::string s = "-r ";
-  for (int i = 0; i < kSlots; ++i) {
-    if (i) s += ',';
-    s += RotorLabels[rotors[i]];
-  }
-  s += " -p ";
-  for (const int p : positions()) s += static_cast<char>('A' + p);
-  s += " -b ";
-  s += zerbin::Letters(alphabet());
-  return s;
+  return FormatSettings(machineSettings());
+}
+
+MachineSettings Settings::machineSettings() const {
+  return {.rotors = rotors, .positions = positions(), .plugboard = alphabet()};
 }
 
 MachineLetters Decipher(const Settings& settings, const MachineLetters& cipher) {
   Machine machine;
-  for (int slot = 0; slot < kSlots; ++slot) {
-    machine.setRotorType(slot, settings.rotors[slot]);
-    machine.setPosition(slot, settings.positions()[slot]);
-  }
-  machine.setAlphabet(settings.alphabet());
+  machine.applySettings(settings.machineSettings());
   MachineLetters out;
   out.reserve(cipher.size());
   for (const auto c : cipher)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/plugboard.h"
+#include "core/settings.h"
 #include "core/wiring.h"
 
 namespace zerbin::search {
@@ -23,6 +24,7 @@ struct Settings {
 
   std::array<int, kSlots> positions() const { return {start / 676, start / 26 % 26, start % 26}; }
   Alphabet alphabet() const;
+  MachineSettings machineSettings() const;
   // "-r II,I,V -p KQZ -b ABC...": the zerbin-cli options for these settings.
   std::string options() const;
 };
