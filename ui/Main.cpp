@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -32,6 +31,7 @@
 #include "ui/Palette.h"
 #include "ui/Pictures.h"
 #include "ui/TextPane.h"
+#include "ui/WholeFile.h"
 #include "ui/WholeFrame.h"
 
 using zerbin::ui::Picture;
@@ -445,30 +445,10 @@ void TZerbin::FileSaveItemClick() {
   }
 }
 
-// The cipher pane as plain text. QSaveFile writes a temporary file in the
-// same folder and renames it over the target only once all of it is
-// written, so a failure never leaves a half-written file behind.
+// The cipher pane as plain text, all or nothing: a failed save leaves the
+// target as it was.
 bool TZerbin::saveCipherPane(const QString& fileName, QString& reason) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    reason = file.errorString();
-    return false;
-  }
-  const QByteArray bytes = CipherText->text().toUtf8();
-  // A short write carries no error; the next one says why it stopped.
-  qint64 written = 0;
-  while (written < bytes.size()) {
-    const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-    if (n <= 0) break;
-    written += n;
-  }
-  if (written < bytes.size() || !file.commit()) {
-    reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                  : tr("not all of the text could be written");
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+  return zerbin::ui::WriteWholeFile(fileName, CipherText->text().toUtf8(), reason);
 }
 
 // The file's text replaces the clear pane, as a paste would: nothing is

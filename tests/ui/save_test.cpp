@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Save: the cipher pane written to a file through the save dialog's seam,
 // all or nothing.
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -8,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "program_fixture.h"
 
@@ -58,6 +62,39 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
+// A tmpfs of a few pages mounted on `dir` and filled to the last byte, for
+// a disk that is full. Mounting needs root; elsewhere `error` says why not.
+class FullDisk {
+ public:
+  explicit FullDisk(const QString& dir) : dir_(QFile::encodeName(dir)) {
+    if (mount("zerbin-full", dir_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+      error = QString::fromLocal8Bit(std::strerror(errno));
+      return;
+    }
+    mounted_ = true;
+  }
+  ~FullDisk() {
+    if (mounted_) umount2(dir_.constData(), MNT_DETACH);
+  }
+  // Fills what is left with a file of its own; true once a write is refused
+  // for want of space.
+  bool fill() const {
+    QFile filler(QFile::decodeName(dir_) + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const QByteArray block(4096, 'f');
+    for (int i = 0; i < 1024; ++i) {
+      if (filler.write(block) != block.size()) return filler.error() == QFileDevice::ResourceError;
+    }
+    return false;
+  }
+
+  QString error;
+
+ private:
+  QByteArray dir_;
+  bool mounted_ = false;
+};
+
 }  // namespace
 
 class SaveTest : public QObject {
@@ -78,6 +115,8 @@ class SaveTest : public QObject {
   void refusedFolders_data();
   void refusedFolders();
   void failureMidWriteKeepsTheOldFile();
+  void saves_data();
+  void saves();
 
  private:
   // Types `clear` into the clear pane and answers the next save dialogs with
@@ -184,6 +223,88 @@ void SaveTest::failureMidWriteKeepsTheOldFile() {
            qPrintable(program_->notices[0]));
   QVERIFY2(program_->notices[0].contains(QLatin1String("too large"), Qt::CaseInsensitive),
            qPrintable(program_->notices[0]));
+}
+
+// Every save either writes the whole cipher text or leaves the target as it
+// was (absent, or its old bytes) and says why. An empty file is never a
+// successful save: the cipher text here is never empty.
+void SaveTest::saves_data() {
+  QTest::addColumn<bool>("existing");   // the target holds an older file
+  QTest::addColumn<QString>("disk");    // "good", "full" (tmpfs) or "size limit"
+  QTest::addColumn<int>("length");      // of the clear text; 0 for the short sentence
+  QTest::addColumn<QString>("reason");  // in the notice when the save fails
+
+  const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  for (const bool existing : {false, true}) {
+    const char* target = existing ? "existing file" : "new file";
+    QTest::addRow("%s, good disk", target) << existing << "good" << 0 << QString();
+    QTest::addRow("%s, good disk, 1 MiB", target) << existing << "good" << (1 << 20) << QString();
+    QTest::addRow("%s, full disk", target) << existing << "full" << 0 << noSpace;
+    QTest::addRow("%s, full disk, 1 MiB", target) << existing << "full" << (1 << 20) << noSpace;
+    // No file may grow at all: a device that refuses the first byte, on any
+    // machine, mount or not.
+    QTest::addRow("%s, size limit", target) << existing << "size limit" << 0 << tooLarge;
+  }
+}
+
+void SaveTest::saves() {
+  QFETCH(bool, existing);
+  QFETCH(QString, disk);
+  QFETCH(int, length);
+  QFETCH(QString, reason);
+
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  std::optional<FullDisk> full;
+  if (disk == QLatin1String("full")) {
+    full.emplace(dir.path());
+    if (!full->error.isEmpty()) QSKIP(qPrintable(QStringLiteral("no tmpfs: ") + full->error));
+  }
+  const QString path = dir.filePath(QStringLiteral("cipher.txt"));
+  const QByteArray old("the cipher text saved before");
+  if (existing) Write(path, old);
+  if (full) QVERIFY(full->fill());
+
+  if (length > 0) {
+    QGuiApplication::clipboard()->setText(QString(length, QLatin1Char('K')));
+    prepare("", path);
+    program_->click("PasteBtn");
+    program_->click("CphAll");
+  } else {
+    prepare("hello world. meet at 9", path);
+  }
+  const QString cipher = PaneText(&program_->main(), "CipherText");
+  QVERIFY(!cipher.isEmpty());
+
+  if (disk == QLatin1String("size limit")) {
+    const FileSizeLimit limit(0);
+    QVERIFY(limit.ok());
+    program_->click("SaveBtn");
+  } else {
+    program_->click("SaveBtn");
+  }
+  QCOMPARE(asked_, 1);
+
+  QStringList expectedFiles{QStringLiteral("cipher.txt")};
+  if (full) expectedFiles.append(QStringLiteral("filler"));
+  if (reason.isEmpty()) {
+    QVERIFY2(program_->notices.isEmpty(), qPrintable(program_->notices.join('|')));
+    QCOMPARE(Contents(path), cipher.toLatin1());
+  } else {
+    QCOMPARE(program_->notices.size(), 1);
+    const QString notice = program_->notices[0];
+    QVERIFY2(notice.contains(QDir::toNativeSeparators(path)), qPrintable(notice));
+    QVERIFY2(notice.contains(reason, Qt::CaseInsensitive), qPrintable(notice));
+    if (existing) {
+      QCOMPARE(Contents(path), old);
+    } else {
+      QVERIFY(!QFile::exists(path));
+      expectedFiles.removeOne(QStringLiteral("cipher.txt"));
+    }
+  }
+  // No temporary file stays behind.
+  QCOMPARE(Files(dir.path()), expectedFiles);
 }
 
 QTEST_MAIN(SaveTest)
