@@ -46,7 +46,7 @@ struct FindOptions {
   std::uint64_t seed = 1;
   double timeLimit = 0;                           // seconds; 0 means none
   std::function<void(const Progress&)> progress;  // called from the calling thread only
-  // Restrict the search, for tests: rotor orders as indices 0..59 (empty: all),
+  // Restrict the search, for tests: rotor orders as indices 0..kRotorOrders-1 (empty: all),
   // and the range of start indices tried.
   std::vector<int> orders;
   int firstStart = 0;
@@ -69,7 +69,15 @@ struct FindResult {
 
 FindResult Find(const MachineLetters& cipher, const FindOptions& options);
 
-// The 60 rotor orders: index -> three different rotor types.
+// Rotor orders: every way to put kSlots different rotor types in the slots.
+inline constexpr int kRotorOrders = [] {
+  int count = 1;
+  for (int slot = 0; slot < kSlots; ++slot) count *= kRotorTypes - slot;
+  return count;
+}();
+
+// Rotor order `index` (0 .. kRotorOrders-1), left to right, in the order of
+// the types' labels; std::out_of_range for any other index.
 std::array<int, kSlots> RotorOrder(int index);
 
 }  // namespace zerbin::search

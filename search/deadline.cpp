@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#include "search/deadline.h"
+
+namespace zerbin::search {
+
+Deadline::Deadline(double seconds) {
+  if (seconds > 0) {
+    none_ = false;
+    end_ = Clock::now() +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+}
+
+bool Deadline::passed() const {
+  if (none_) return false;
+  if (passed_.load(std::memory_order_relaxed)) return true;
+  if (Clock::now() < end_) return false;
+  passed_.store(true, std::memory_order_relaxed);
+  return true;
+}
+
+double Deadline::secondsLeft() const {
+  if (none_) return 1e30;
+  return std::chrono::duration<double>(end_ - Clock::now()).count();
+}
+
+}  // namespace zerbin::search

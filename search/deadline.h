@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// The search's time budget, decided here and nowhere else. Every loop that
+// may run long asks passed(), which costs one clock read; once the limit is
+// reached every thread sees it at its next check and winds up with what it has.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+
+namespace zerbin::search {
+
+class Deadline {
+ public:
+  // Why a search that ran out of time found nothing.
+  static constexpr const char* kReached = "time limit reached";
+
+  // `seconds` <= 0: no limit.
+  explicit Deadline(double seconds);
+
+  bool passed() const;
+  double secondsLeft() const;  // a large number without a limit
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool none_ = true;
+  Clock::time_point end_;
+  mutable std::atomic<bool> passed_{false};
+};
+
+}  // namespace zerbin::search

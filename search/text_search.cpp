@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// Stage 1 ranks every setting with a straight plugboard by the index of
+// coincidence of the letters leaving the rotors. Stage 2, a chunk of settings
+// at a time in that order, bends each setting's plugboard way in towards the
+// highest index of coincidence, which tells the true setting from the others
+// far better than the straight one. Stage 3 climbs the few best of each
+// chunk on quadgrams, until one reads as English.
+#include "search/text_search.h"
+
+#include <algorithm>
+
+#include "search/parallel.h"
+
+namespace zerbin::search {
+
+namespace {
+
+constexpr int kRankLetters = 2000;  // letters the coincidence stages look at
+// Settings whose plugboard is bent on coincidence at a time: the first chunk
+// small, so a clear message is found at once, doubling up to kChunk.
+constexpr std::size_t kFirstChunk = 512;
+constexpr std::size_t kChunk = 8192;
+constexpr int kClimbedPerChunk = 4;         // of each chunk, climbed on quadgrams
+constexpr std::size_t kPairsFirstPart = 5;  // the first fifth of the ranking tried with pairs first
+constexpr int kCoincidenceRestarts = 10;    // for those, from random plugboards
+constexpr int kTextRestarts = 8;
+
+// A setting's place in the first ranking: its straight plugboard's index of
+// coincidence, the index into the orders searched, the start.
+struct Ranked {
+  std::int32_t score;
+  std::int32_t order;
+  std::int32_t start;
+};
+
+// A stretch of the ranking, climbed with plugboards of pairs or with any
+// permutation.
+struct Pass {
+  bool pairs;
+  std::size_t first;
+  std::size_t last;
+};
+
+class TextSearch {
+ public:
+  explicit TextSearch(SearchContext& context)
+      : c_(context), n_(context.length()), m_(std::min(n_, kRankLetters)) {}
+
+  FindResult Run() {
+    RankStraight();
+    // Plugboards of pairs first, as people mostly wire them, over the part of
+    // the ranking where the true setting nearly always is; then any
+    // permutation, whose climbs stall more often, over all of it; then pairs
+    // over the rest.
+    const std::size_t head = ranked_.size() / kPairsFirstPart;
+    FindResult result;
+    for (const Pass& pass : {Pass{true, 0, head}, Pass{false, 0, ranked_.size()},
+                             Pass{true, head, ranked_.size()}}) {
+      RunPass(pass);
+      if (c_.deadline.passed()) result.limit = Deadline::kReached;
+      if (c_.deadline.passed() || Convincing()) break;
+    }
+    c_.Conclude(result, best_ ? &*best_ : nullptr);
+    return result;
+  }
+
+ private:
+  bool Convincing() const { return best_ && *best_->score >= c_.bar(); }
+
+  // Stage 1: every setting with a straight plugboard, ranked by how unevenly
+  // the letters leaving the rotors fall (the plugboard's way out only renames
+  // letters, which this ignores). With a few plugboard pairs the true setting
+  // is near the top; with ten it may be anywhere in the first tenth, so this
+  // only sets the order in which stage 2 looks at the settings.
+  void RankStraight() {
+    std::vector<int> offsets(m_);
+    for (int k = 0; k < m_; ++k) offsets[k] = 26 * (k + 1) + c_.cipher[k];
+    const int count = c_.options.startCount;
+    ranked_.resize(c_.orders.size() * static_cast<std::size_t>(count));
+    ParallelFor(static_cast<int>(c_.orders.size()), c_.threads, c_.Ticker("rank"), [&](int i) {
+      const OrderTable& table = c_.Table(c_.orders[i]);
+      Ranked* out = ranked_.data() + static_cast<std::size_t>(i) * count;
+      for (int j = 0; j < count; ++j) {
+        const int s = c_.options.firstStart + j;
+        std::array<int, kLetters> hist{};
+        const std::uint8_t* base = table.row(s);
+        for (int k = 0; k < m_; ++k) ++hist[base[offsets[k]]];
+        std::int32_t score = 0;
+        for (const int h : hist) score += h * (h - 1);
+        out[j] = {score, i, s};
+      }
+    });
+    c_.settingsTried += ranked_.size();
+    c_.lettersTried += ranked_.size() * static_cast<std::uint64_t>(m_);
+    std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& x, const Ranked& y) {
+      if (x.score != y.score) return x.score > y.score;
+      if (x.order != y.order) return x.order < y.order;
+      return x.start < y.start;
+    });
+  }
+
+  void RunPass(const Pass& pass) {
+    std::size_t size = kFirstChunk;
+    for (std::size_t from = pass.first; from < pass.last && !Convincing();
+         from += size, size = std::min(2 * size, kChunk)) {
+      if (c_.deadline.passed()) break;
+      const std::size_t end = std::min(pass.last, from + size);
+      ScreenChunk(pass.pairs, from, end);
+      c_.Report(pass.pairs ? "english, pairs" : "english, any plugboard",
+                static_cast<double>(end - pass.first) / (pass.last - pass.first));
+    }
+  }
+
+  // Stage 2 and 3 over ranked settings from..end-1.
+  void ScreenChunk(bool pairs, std::size_t from, std::size_t end) {
+    chunk_.assign(end - from, Candidate{});
+    ParallelFor(static_cast<int>(chunk_.size()), c_.threads, {}, [&](int i) {
+      const Ranked& r = ranked_[from + i];
+      Candidate& cand = chunk_[i];
+      cand.order = c_.orders[r.order];
+      cand.start = r.start;
+      cand.plug = Identity();
+      const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
+      cand.rank = pairs ? IocClimbPairs(rows, m_, c_.cipher.data(), cand.plug)
+                        : IocClimb(rows, m_, c_.cipher.data(), cand.plug);
+    });
+    c_.lettersTried += chunk_.size() * static_cast<std::uint64_t>(m_);
+    const std::size_t keep = std::min<std::size_t>(kClimbedPerChunk, chunk_.size());
+    std::partial_sort(chunk_.begin(), chunk_.begin() + static_cast<std::ptrdiff_t>(keep),
+                      chunk_.end(), RankBefore);
+    ParallelFor(static_cast<int>(keep), c_.threads, {},
+                [&](int i) { ClimbQuadgrams(chunk_[i], pairs); });
+    c_.lettersTried += keep * static_cast<std::uint64_t>(n_);
+    for (std::size_t i = 0; i < keep; ++i) {
+      if (!best_ || *chunk_[i].score > *best_->score) best_ = chunk_[i];
+    }
+  }
+
+  void ClimbQuadgrams(Candidate& cand, bool pairs) {
+    const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
+    Climber climber(rows, c_.cipher.data(), n_, &c_.deadline);
+    std::mt19937_64 rng(
+        Mix(c_.options.seed ^ Mix(static_cast<std::uint64_t>(cand.order) * kPositions +
+                                  static_cast<std::uint64_t>(cand.start))));
+    // The coincidence climb from the straight plugboard often stops short
+    // with a permutation; from random ones, the best climb mostly has every
+    // letter the quadgrams need.
+    for (int t = 0; !pairs && t < kCoincidenceRestarts; ++t) {
+      Plug p = Identity();
+      std::shuffle(p.begin(), p.end(), rng);
+      const double v = IocClimb(rows, m_, c_.cipher.data(), p);
+      if (v > cand.rank) {
+        cand.rank = v;
+        cand.plug = p;
+      }
+    }
+    cand.score = climber.ClimbWithRestarts(cand.plug, 0, kTextRestarts, rng, c_.bar());
+  }
+
+  SearchContext& c_;
+  const int n_;
+  const int m_;
+  std::vector<Ranked> ranked_;
+  std::vector<Candidate> chunk_;
+  std::optional<Candidate> best_;
+};
+
+}  // namespace
+
+FindResult SearchCipherText(SearchContext& context) {
+  return TextSearch(context).Run();
+}
+
+}  // namespace zerbin::search
