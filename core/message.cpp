@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "core/batch_run.h"
 
@@ -83,6 +84,18 @@ void Message::ClearAll() {
   cipherString_.clear();
   forgotten_ = 0;
   lastKey_.reset();
+  notify(0);
+}
+
+MessageSnapshot Message::snapshot() const {
+  return {cipherString_, forgotten_, foldState_, lastKey_};
+}
+
+void Message::restore(MessageSnapshot snapshot) {
+  cipherString_ = std::move(snapshot.cipherString);
+  forgotten_ = snapshot.forgotten;
+  foldState_ = snapshot.foldState;
+  lastKey_ = snapshot.lastKey;
   notify(0);
 }
 

@@ -31,6 +31,15 @@ struct MachineKey {
   char clear;
 };
 
+// Everything ClearAll resets, so that a wipe can be taken back. The machine
+// is not part of it: a wipe leaves the positions where they are.
+struct MessageSnapshot {
+  std::string cipherString;
+  std::size_t forgotten = 0;
+  int foldState = 0;
+  std::optional<MachineKey> lastKey;
+};
+
 class Message {
  public:
   explicit Message(Machine& machine);
@@ -54,6 +63,11 @@ class Message {
   // Empties the cipher string; positions, rotors, plugboard and the fold
   // state stay.
   void ClearAll();
+
+  // The message's own state, and putting it back; observers hear the whole
+  // cipher string as changed.
+  MessageSnapshot snapshot() const;
+  void restore(MessageSnapshot snapshot);
 
   // Enciphers a whole clear text, appending to the cipher string and folding
   // code groups as they come out. Observers hear once, at the end.

@@ -70,6 +70,7 @@ constexpr std::array kMainWindow = std::to_array<AccessibleText>({
     {"StatusBar", "Status bar", ""},
     {"MainMenu1", "Menu bar", ""},
     {"File1", "File", ""},
+    {"Edit1", "Edit", ""},
     {"x1", "Info", ""},
 });
 

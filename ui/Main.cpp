@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -218,6 +219,12 @@ void TZerbin::createMenus() {
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
   Exit1->setObjectName(QStringLiteral("Exit1"));
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  UndoClear1 = Edit1->addAction(QStringLiteral("&Undo clear"));
+  UndoClear1->setObjectName(QStringLiteral("UndoClear1"));
+  UndoClear1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  UndoClear1->setEnabled(false);
   View1 = MainMenu1->addMenu(QStringLiteral("&View"));
   View1->setObjectName(QStringLiteral("View1"));
   View1->setAccessibleName(QStringLiteral("View"));
@@ -280,6 +287,12 @@ void TZerbin::connectHandlers() {
   connect(Exit1, &QAction::triggered, this, &TZerbin::Exit1Click);
   connect(z1, &QAction::triggered, this, &TZerbin::z1Click);
   connect(LetterPath1, &QAction::triggered, this, &TZerbin::LetterPath1Click);
+  connect(UndoClear1, &QAction::triggered, this, &TZerbin::UndoClear1Click);
+  // The clear pane can change without a key the window sees (its own paste
+  // and cut): the menu looks again before it opens.
+  connect(Edit1, &QMenu::aboutToShow, this, [this] {
+    if (!canUndoClear()) dropUndoClear();
+  });
 }
 
 // The boxes as the machine stands when the window is created. The rotor
@@ -338,6 +351,8 @@ void TZerbin::rotorsChecked(bool valid) {
 
 void TZerbin::cipherChanged(std::size_t unchangedPrefix) {
   const std::string& cipher = message_.cipherString();
+  // Anything enciphered after a wipe ends the chance to take it back.
+  if (!cipher.empty()) dropUndoClear();
   unchangedPrefix = std::min(unchangedPrefix, cipher.size());
   CipherText->replaceTail(
       static_cast<qsizetype>(unchangedPrefix),
@@ -350,6 +365,7 @@ void TZerbin::cipherChanged(std::size_t unchangedPrefix) {
 // Runs before the clear pane applies the key; the pane applies what this
 // returns. Keys outside ASCII have no meaning to the machine.
 QChar TZerbin::ClearTextKeyPress(QChar key) {
+  dropUndoClear();
   if (key.unicode() >= 0x80) return key;
   std::optional<char> last;
   if (ClearText->length() > 0) last = MachineByte(ClearText->text().back());
@@ -360,13 +376,41 @@ QChar TZerbin::ClearTextKeyPress(QChar key) {
 // A click in the clear pane starts a new message: both panes and the cipher
 // string are wiped on purpose; the settings stay.
 void TZerbin::ClearTextClick() {
-  ClearText->clear();
   ClearAllClick();
 }
 
+// What is wiped is kept for Undo clear. A wipe of empty panes (a second click
+// to put the caret back) keeps the earlier wipe's text.
 void TZerbin::ClearAllClick() {
+  if (ClearText->length() > 0 || !message_.cipherString().empty()) {
+    wiped_ = Wiped{ClearText->text(), message_.snapshot()};
+  }
   ClearText->clear();
   message_.ClearAll();
+  UndoClear1->setEnabled(wiped_.has_value());
+}
+
+bool TZerbin::canUndoClear() const {
+  return wiped_ && ClearText->length() == 0 && message_.cipherString().empty();
+}
+
+void TZerbin::dropUndoClear() {
+  wiped_.reset();
+  UndoClear1->setEnabled(false);
+}
+
+// The machine kept its positions through the wipe, so the message goes on
+// as if it had never been wiped. The observers redraw the cipher pane and
+// the letter path.
+void TZerbin::UndoClear1Click() {
+  if (!canUndoClear()) {
+    dropUndoClear();
+    return;
+  }
+  Wiped wiped = std::move(*wiped_);
+  dropUndoClear();
+  ClearText->setPlainText(wiped.clearText);
+  message_.restore(std::move(wiped.message));
 }
 
 void TZerbin::CphAllClick() {
@@ -422,6 +466,7 @@ void TZerbin::CopyBtnClick() {
 }
 
 void TZerbin::PasteBtnClick() {
+  dropUndoClear();
   ClearText->paste();
 }
 
@@ -501,6 +546,7 @@ bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
       reason = notText;
       return false;
     }
+    dropUndoClear();
     ClearText->setPlainText(text);
     return true;
   }
@@ -511,6 +557,7 @@ bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(data);
   if (utf8.hasError()) text = QString::fromLatin1(data);
+  dropUndoClear();
   ClearText->setPlainText(text);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/machine.h"
 #include "core/message.h"
@@ -82,6 +83,9 @@ class TZerbin : public QMainWindow,
   void Exit1Click() { close(); }
   void z1Click();
   void LetterPath1Click();
+  // Brings back the panes and the message a wipe took, while nothing has
+  // been typed since.
+  void UndoClear1Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +102,8 @@ class TZerbin : public QMainWindow,
   void showRotorsValid(bool valid);
   bool openIntoClearPane(const QString& fileName, QString& reason);
   bool saveCipherPane(const QString& fileName, QString& reason);
+  bool canUndoClear() const;
+  void dropUndoClear();
 
   void positionChanged(int slot) override;
   void rotorChanged(int slot) override;
@@ -113,6 +119,12 @@ class TZerbin : public QMainWindow,
   zerbin::ui::Notice notice_;
   FileChooser OpenDialog;
   FileChooser SaveDialog;
+  // What the last wipe took: the clear pane's text and the message's state.
+  struct Wiped {
+    QString clearText;
+    zerbin::MessageSnapshot message;
+  };
+  std::optional<Wiped> wiped_;
   // Set while the window writes a rotor box for the machine's report, which
   // the machine's own rotor check follows.
   bool showingRotor_ = false;
@@ -164,6 +176,8 @@ class TZerbin : public QMainWindow,
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* UndoClear1 = nullptr;
   QMenu* View1 = nullptr;
   QAction* LetterPath1 = nullptr;
   QMenu* x1 = nullptr;

@@ -159,6 +159,38 @@ TEST_F(KeyHandler, ClearAllKeepsPositionsRotorsPlugboardAndFoldState) {
   EXPECT_EQ(message.cipherString(), expected("X", at));
 }
 
+// A wipe taken back: the cipher string, the fold state and the last key
+// return, and the keys that follow give what they give without the wipe.
+TEST_F(KeyHandler, RestoreAfterClearAllGoesOnAsIfNeverWiped) {
+  Machine other;
+  for (int slot = 0; slot < kSlots; ++slot)
+    other.setRotorType(slot, machine.state().rotorType[slot]);
+  Message unwiped(other);
+  KeyReplay unwipedKeys(unwiped);
+  const auto both = [&](const std::string& keys) {
+    type(keys);
+    for (char key : keys) unwipedKeys.press(key);
+  };
+  message.CipherAll("Meet at 9 p");
+  unwiped.CipherAll("Meet at 9 p");
+  both("M 7");
+
+  const MessageSnapshot before = message.snapshot();
+  message.ClearAll();
+  EXPECT_TRUE(message.cipherString().empty());
+  message.restore(before);
+  EXPECT_EQ(message.cipherString(), unwiped.cipherString());
+  EXPECT_EQ(message.foldState(), unwiped.foldState());
+  ASSERT_TRUE(message.lastKey());
+  EXPECT_EQ(message.lastKey()->clear, '7');
+
+  both("X\b\bQ");
+  message.CipherAll("m.");
+  unwiped.CipherAll("m.");
+  EXPECT_EQ(message.cipherString(), unwiped.cipherString());
+  EXPECT_EQ(machine.positionIndex(), other.positionIndex());
+}
+
 TEST_F(KeyHandler, ObserversSeeEveryChangeWithItsUnchangedPrefix) {
   struct Log : MessageObserver {
     std::vector<std::size_t> prefixes;

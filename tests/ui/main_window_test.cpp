@@ -73,6 +73,8 @@ class MainWindowTest : public QObject {
   void backspaceRule();
   void clickInClearPaneWipesBothPanes();
   void clearAllKeepsTheSettings();
+  void undoClearBringsTheMessageBack_data();
+  void undoClearBringsTheMessageBack();
   void selectorButtons_data();
   void selectorButtons();
   void rotorCheckRunsOncePerChange();
@@ -136,6 +138,7 @@ void MainWindowTest::startUpState() {
   QVERIFY(menu);
   QCOMPARE(Child<QMenu>(&main, "File1")->title(), QStringLiteral("&File"));
   QCOMPARE(Child<QAction>(&main, "Exit1")->text(), QStringLiteral("E&xit"));
+  QCOMPARE(Child<QMenu>(&main, "Edit1")->title(), QStringLiteral("&Edit"));
   QCOMPARE(Child<QMenu>(&main, "x1")->title(), QStringLiteral("&Info"));
   QCOMPARE(Child<QAction>(&main, "z1")->text(), QStringLiteral("&Autore"));
 }
@@ -335,6 +338,59 @@ void MainWindowTest::clearAllKeepsTheSettings() {
   QCOMPARE(PaneText(&main, "CipherText"), QString());
   QCOMPARE(Positions(&main), QStringLiteral("ZAD"));
   QCOMPARE(Text(&main, "krstatus"), QStringLiteral("ROT. VALID CONF."));
+}
+
+void MainWindowTest::undoClearBringsTheMessageBack_data() {
+  QTest::addColumn<bool>("byClick");
+  QTest::newRow("click in the clear pane") << true;
+  QTest::newRow("ClearAll") << false;
+}
+
+// Ctrl+Z after a wipe brings back both panes and the message; typing on
+// enciphers as if there had been no wipe. A click into the emptied pane
+// keeps the wipe to take back; a key typed after it ends the chance.
+void MainWindowTest::undoClearBringsTheMessageBack() {
+  QFETCH(bool, byClick);
+  TZerbin& main = program_->main();
+  main.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  ChooseValidRotors(*program_);
+  auto* pane = Child<zerbin::ui::TextPane>(&main, "ClearText");
+  auto* undo = Child<QAction>(&main, "UndoClear1");
+  QCOMPARE(undo->text(), QStringLiteral("&Undo clear"));
+  QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QVERIFY(!undo->isEnabled());
+  const auto clickPane = [&] {
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  };
+
+  QTest::keyClicks(pane, "Hi 7");
+  const QString cipher = PaneText(&main, "CipherText");
+  const QString positions = Positions(&main);
+  if (byClick) {
+    clickPane();
+  } else {
+    program_->click("ClearAll");
+  }
+  QCOMPARE(PaneText(&main, "CipherText"), QString());
+  clickPane();
+  QVERIFY(undo->isEnabled());
+  QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(PaneText(&main, "ClearText"), QStringLiteral("HI 7"));
+  QCOMPARE(PaneText(&main, "CipherText"), cipher);
+  QCOMPARE(Positions(&main), positions);
+  QVERIFY(!undo->isEnabled());
+
+  // Backspace takes the 7's code group back, then the message goes on.
+  QTest::keyClick(pane, Qt::Key_Backspace);
+  QTest::keyClicks(pane, "GO");
+  QCOMPARE(PaneText(&main, "CipherText"), Encipher({1, 0, 4}, {0, 0, 0}, "HI GO"));
+
+  clickPane();
+  QTest::keyClicks(pane, "A");
+  QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(PaneText(&main, "ClearText"), QStringLiteral("A"));
+  QCOMPARE(PaneText(&main, "CipherText").size(), 1);
 }
 
 void MainWindowTest::selectorButtons_data() {
