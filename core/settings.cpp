@@ -108,7 +108,9 @@ SettingsParse ParseSettings(std::string_view line) {
       {'p', "positions",
        [](std::string_view v, MachineSettings& s) { return ParsePositionLetters(v, s.positions); }},
       {'b', "plugboard",
-       [](std::string_view v, MachineSettings& s) { return ParsePlugboardLetters(v, s.plugboard); }},
+       [](std::string_view v, MachineSettings& s) {
+         return ParsePlugboardLetters(v, s.plugboard);
+       }},
   }};
 
   SettingsParse result;
@@ -127,9 +129,8 @@ SettingsParse ParseSettings(std::string_view line) {
     std::optional<std::string_view> value;
     if (word.starts_with("--")) {
       const std::size_t equals = word.find('=');
-      const std::string_view name = word.substr(2, equals == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : equals - 2);
+      const std::string_view name =
+          word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
       for (const Option& o : kOptions) {
         if (o.name == name) option = &o;
       }
@@ -141,9 +142,9 @@ SettingsParse ParseSettings(std::string_view line) {
       if (option && word.size() > 2) value = word.substr(2);
     }
     if (!option) {
-      return fail(word.starts_with("-") ? "unknown option " + Quoted(word)
-                                        : "unexpected " + Quoted(word) +
-                                              "; settings are the options -r, -p and -b");
+      return fail(word.starts_with("-")
+                      ? "unknown option " + Quoted(word)
+                      : "unexpected " + Quoted(word) + "; settings are the options -r, -p and -b");
     }
     if (!value) {
       if (i + 1 == words.size()) return fail("option " + Quoted(word) + " needs a value");
