@@ -4,7 +4,7 @@
 # makes of it (.clang-format at the root). Run with --fix to format them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v '^search/data/')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | grep -v '^search/data/')
 if [ "${1:-}" = --fix ]; then
   clang-format -i "${files[@]}"
   exit 0
