@@ -54,8 +54,8 @@ class TextSearch {
     // over the rest.
     const std::size_t head = ranked_.size() / kPairsFirstPart;
     FindResult result;
-    for (const Pass& pass : {Pass{true, 0, head}, Pass{false, 0, ranked_.size()},
-                             Pass{true, head, ranked_.size()}}) {
+    for (const Pass& pass :
+         {Pass{true, 0, head}, Pass{false, 0, ranked_.size()}, Pass{true, head, ranked_.size()}}) {
       RunPass(pass);
       if (c_.deadline.passed()) result.limit = Deadline::kReached;
       if (c_.deadline.passed() || Convincing()) break;

@@ -64,16 +64,14 @@ constexpr const char* kStraight = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 INSTANTIATE_TEST_SUITE_P(
     Lines, SettingsLineTest,
     ::testing::Values(
-        LineCase{"printed_line",
-                 "-r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM",
+        LineCase{"printed_line", "-r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM",
                  "-r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM", ""},
         LineCase{"long_forms_any_order_lower_case",
                  "  --positions=kqz\t--rotors II,I,V  --plugboard=qwertyuiopasdfghjklzxcvbnm\n",
                  "-r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM", ""},
         LineCase{"joined_values_and_program_name", "zerbin-cli -rIV,III,II -pZZA",
                  "-r IV,III,II -p ZZA -b ABCDEFGHIJKLMNOPQRSTUVWXYZ", ""},
-        LineCase{"empty", " \t", nullptr,
-                 "no settings: expected a line such as -r II,I,V -p KQZ"},
+        LineCase{"empty", " \t", nullptr, "no settings: expected a line such as -r II,I,V -p KQZ"},
         LineCase{"three_equal_rotors", "-r I,I,I -p AAA", nullptr,
                  "rotor I is chosen twice; the three rotors must differ"},
         LineCase{"unknown_rotor", "-r II,I,VI", nullptr,
