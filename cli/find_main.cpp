@@ -38,6 +38,10 @@ constexpr const char* kUsage =
     "  -t, --threads N          threads to search with [every core]\n"
     "  -s, --seed N             seed of the random restarts [1]\n"
     "  -T, --time-limit SECS    give up after this many seconds [300]\n"
+    "      --shard K/N          search only part K of N near-equal parts of the\n"
+    "                           rotor settings (1 <= K <= N <= 10000), so that N\n"
+    "                           machines share a search; exits 3 when the answer\n"
+    "                           is not in this part [1/1]\n"
     "  -q, --quiet              no progress bar\n"
     "  -h, --help               print this help and exit\n"
     "      --version            print the version and exit\n";
@@ -55,6 +59,19 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
   const long long v = std::strtoll(text, &end, 10);
   if (errno != 0 || *end != '\0' || v < low || v > high) return false;
   value = v;
+  return true;
+}
+
+// "K/N", 1 <= K <= N <= kMaxShards.
+bool ParseShard(const char* text, zerbin::search::Shard& shard) {
+  const char* slash = std::strchr(text, '/');
+  if (!slash) return false;
+  long long index = 0;
+  long long count = 0;
+  if (!ParseNumber(std::string(text, slash).c_str(), 1, zerbin::search::kMaxShards, index) ||
+      !ParseNumber(slash + 1, 1, zerbin::search::kMaxShards, count) || index > count)
+    return false;
+  shard = {static_cast<int>(index), static_cast<int>(count)};
   return true;
 }
 
@@ -100,13 +117,14 @@ class ProgressBar {
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { kVersion = 256 };
+  enum { kVersion = 256, kShard };
   static const option kLong[] = {
       {"crib", required_argument, nullptr, 'c'},
       {"at", required_argument, nullptr, 'a'},
       {"threads", required_argument, nullptr, 't'},
       {"seed", required_argument, nullptr, 's'},
       {"time-limit", required_argument, nullptr, 'T'},
+      {"shard", required_argument, nullptr, kShard},
       {"quiet", no_argument, nullptr, 'q'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
@@ -152,6 +170,12 @@ int main(int argc, char** argv) {
         options.timeLimit = secs;
         break;
       }
+      case kShard:
+        if (!ParseShard(optarg, options.shard))
+          return Fail("--shard takes K/N, part K of N (1 <= K <= N <= " +
+                      std::to_string(zerbin::search::kMaxShards) + "), not '" +
+                      std::string(optarg) + "'");
+        break;
       case 'q':
         quiet = true;
         break;
@@ -221,9 +245,14 @@ int main(int argc, char** argv) {
   bar.Clear();
   if (!result.found) {
     bar.Clear();
-    std::fprintf(
-        stderr, "zerbin-find: nothing convincing found (%s; best %.2f per quadgram, needed %.2f)\n",
-        result.limit.c_str(), result.scorePerQuadgram, result.threshold);
+    const std::string where = options.shard.count > 1
+                                  ? " in shard " + std::to_string(options.shard.index) + "/" +
+                                        std::to_string(options.shard.count)
+                                  : "";
+    std::fprintf(stderr,
+                 "zerbin-find: nothing convincing found%s (%s; best %.2f per quadgram, needed "
+                 "%.2f)\n",
+                 where.c_str(), result.limit.c_str(), result.scorePerQuadgram, result.threshold);
     return 3;
   }
 

@@ -12,6 +12,7 @@
 #include "core/plugboard.h"
 #include "core/settings.h"
 #include "core/wiring.h"
+#include "search/shard.h"
 
 namespace zerbin::search {
 
@@ -51,6 +52,9 @@ struct FindOptions {
   std::vector<int> orders;
   int firstStart = 0;
   int startCount = kPositions;
+  // The part of those settings this run searches, so that several machines
+  // can share a search; std::invalid_argument from Find when not Valid.
+  Shard shard;
   // The crib's deductions use the processor's byte permutes where it has
   // them; false keeps them scalar everywhere, so tests can compare the two.
   bool vectors = true;

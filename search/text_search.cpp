@@ -75,13 +75,16 @@ class TextSearch {
   void RankStraight() {
     std::vector<int> offsets(m_);
     for (int k = 0; k < m_; ++k) offsets[k] = 26 * (k + 1) + c_.cipher[k];
-    const int count = c_.options.startCount;
-    ranked_.resize(c_.orders.size() * static_cast<std::size_t>(count));
+    std::vector<std::size_t> begin;  // of each order's settings in ranked_
+    for (const OrderStarts& run : c_.starts) {
+      begin.push_back(ranked_.size());
+      ranked_.resize(ranked_.size() + static_cast<std::size_t>(run.count));
+    }
     ParallelFor(static_cast<int>(c_.orders.size()), c_.threads, c_.Ticker("rank"), [&](int i) {
       const OrderTable& table = c_.Table(c_.orders[i]);
-      Ranked* out = ranked_.data() + static_cast<std::size_t>(i) * count;
-      for (int j = 0; j < count; ++j) {
-        const int s = c_.options.firstStart + j;
+      Ranked* out = ranked_.data() + begin[i];
+      for (int j = 0; j < c_.starts[i].count; ++j) {
+        const int s = c_.starts[i].first + j;
         std::array<int, kLetters> hist{};
         const std::uint8_t* base = table.row(s);
         for (int k = 0; k < m_; ++k) ++hist[base[offsets[k]]];

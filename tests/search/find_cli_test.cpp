@@ -70,6 +70,31 @@ TEST_F(FindCli, PrintsSettingsAndTheDecipheredMessage) {
   EXPECT_TRUE(found.err.empty()) << found.err;
 }
 
+// The same search as four shards, as four machines would run it: the one
+// whose part holds the settings prints them, the others exit 3 and say which
+// part they searched.
+TEST_F(FindCli, FourShardsExactlyOneFinds) {
+  const Outcome cipher = Run(ZERBIN_CLI_PATH, "-q -r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM",
+                             "Meet me at the old mill at 9 tonight. Bring the maps and the lamp.");
+  ASSERT_EQ(cipher.status, 0);
+  int found = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const std::string shard = std::to_string(k) + "/4";
+    const Outcome o =
+        Run(ZERBIN_FIND_PATH,
+            "-q --threads 2 --crib 'MEET ME AT THE OLD MILL' --at 0 --shard " + shard, cipher.out);
+    if (o.status == 0) {
+      ++found;
+      EXPECT_EQ(o.out.substr(0, 16), "-r II,I,V -p KQZ") << o.out;
+    } else {
+      EXPECT_EQ(o.status, 3) << o.err;
+      EXPECT_NE(o.err.find("nothing convincing found in shard " + shard), std::string::npos)
+          << o.err;
+    }
+  }
+  EXPECT_EQ(found, 1);
+}
+
 struct ErrorCase {
   const char* name;
   const char* args;
@@ -102,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"at_without_crib", "--at 3", "ABCDEFGH", 2, "--at needs --crib"},
         ErrorCase{"bad_threads", "--threads 0", "ABCDEFGH", 2, "--threads"},
         ErrorCase{"bad_time_limit", "--time-limit -1", "ABCDEFGH", 2, "--time-limit"},
+        ErrorCase{"shard_past_the_count", "--shard 5/4", "ABCDEFGH", 2,
+                  "zerbin-find: error: --shard takes K/N"},
+        ErrorCase{"shard_zero", "--shard 0/4", "ABCDEFGH", 2, "--shard takes K/N"},
+        ErrorCase{"shard_too_many", "--shard 1/10001", "ABCDEFGH", 2, "<= 10000), not '1/10001'"},
+        ErrorCase{"shard_without_count", "--shard 2", "ABCDEFGH", 2, "--shard takes K/N"},
+        ErrorCase{"shard_not_a_number", "--shard 1/x", "ABCDEFGH", 2, "--shard takes K/N"},
         ErrorCase{"unknown_option", "--frobnicate", "ABCDEFGH", 2, "unknown option"},
         ErrorCase{"missing_value", "--crib", "ABCDEFGH", 2, "needs a value"},
         ErrorCase{"two_files", "a b", "ABCDEFGH", 2, "at most one input file"},

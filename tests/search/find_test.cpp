@@ -132,6 +132,35 @@ TEST(Find, CipherTextOnly) {
   }
 }
 
+// Four shards of one search, as four machines would run them: exactly one
+// holds the true setting and finds it, and the others find nothing (the pass
+// mark is the whole search's). Between them they try every setting once.
+TEST(Find, FourShardsOneFindsTheAnswer) {
+  const Settings s = RandomSettings(18, 10);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 200));
+  for (const bool crib : {true, false}) {
+    SCOPED_TRACE(crib ? "crib" : "cipher text only");
+    FindOptions o = Narrow(s, 400);
+    if (crib) {
+      o.crib = ExpandClear("the evening was warm").letters;
+      o.at = 0;
+    }
+    int found = 0;
+    std::uint64_t tried = 0;
+    for (int k = 1; k <= 4; ++k) {
+      o.shard = {k, 4};
+      const FindResult r = Find(m.letters, o);
+      if (r.found) {
+        ++found;
+        ExpectFound(m, r);
+      }
+      tried += r.settingsTried;
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(tried, 3u * 400u);
+  }
+}
+
 // Where the one-go run folds three cipher letters into a character, the
 // character's code letters need not be the letters the keys gave, so a crib
 // across it would contradict the true settings. It must still find them.
