@@ -8,7 +8,10 @@ statistics were built from) with random rotors, positions and plugboards
 using zerbin-cli, runs zerbin-find on each, and counts a success when the
 settings it prints decipher the whole message exactly as the true ones do.
 Prints one table per mode: success rate, median wall time and median CPU time
-per plugboard kind and cipher length.
+per plugboard kind and cipher length (100 to 800 letters by default).
+
+Tune on other text (--text, e.g. a licence in /usr/share/common-licenses),
+never on the held-out text: it is kept for measuring.
 
     bench/find_eval.py --build build --mode known -n 10
     bench/find_eval.py --build build --mode unknown --lengths 100,400 -n 5
@@ -88,7 +91,7 @@ def main():
     ap.add_argument("--build", default="build")
     ap.add_argument("--mode", choices=["known", "unknown", "text"], default="known")
     ap.add_argument("--kinds", default=",".join(KINDS))
-    ap.add_argument("--lengths", default="100,200,400,800")
+    ap.add_argument("--lengths", default="100,150,200,300,400,800")
     ap.add_argument("-n", type=int, default=5, help="messages per cell")
     ap.add_argument("--crib", type=int, default=20, help="crib length in machine letters")
     ap.add_argument("--threads", type=int, default=2)
