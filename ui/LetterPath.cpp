@@ -2,6 +2,7 @@
 #include "ui/LetterPath.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,13 +11,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <array>
 
 #include "core/punctuation.h"
 #include "core/wiring.h"
 #include "ui/Palette.h"
+#include "ui/WholeFile.h"
 
 namespace zerbin::ui {
 
@@ -461,6 +462,8 @@ void TLetterPath::SavePictureClick() {
   }
 }
 
+// The picture is drawn into memory first and then written all or nothing,
+// so a failed write leaves the file as it was and names the system's reason.
 bool TLetterPath::savePicture(const QString& fileName, QString& reason) const {
   const QString suffix = QFileInfo(fileName).suffix().toLower();
   if (suffix != QLatin1String("svg") && suffix != QLatin1String("png")) {
@@ -468,11 +471,9 @@ bool TLetterPath::savePicture(const QString& fileName, QString& reason) const {
     return false;
   }
   const QSizeF size = zerbin::ui::kCanvas;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    reason = file.errorString();
-    return false;
-  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   if (suffix == QLatin1String("png")) {
     // Twice the drawing's size, so the picture stays sharp when zoomed.
     constexpr int kPixelRatio = 2;
@@ -482,15 +483,14 @@ bool TLetterPath::savePicture(const QString& fileName, QString& reason) const {
       QPainter painter(&image);
       zerbin::ui::PaintLetterPath(painter, size, model_, palette());
     }
-    QImageWriter writer(&file, "png");
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {
       reason = writer.errorString();
-      file.cancelWriting();
       return false;
     }
   } else {
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(size.toSize());
     svg.setViewBox(QRectF(QPointF(0, 0), size));
     svg.setTitle(windowTitle());
@@ -498,15 +498,11 @@ bool TLetterPath::savePicture(const QString& fileName, QString& reason) const {
     QPainter painter;
     if (!painter.begin(&svg)) {
       reason = tr("the picture could not be drawn");
-      file.cancelWriting();
       return false;
     }
     zerbin::ui::PaintLetterPath(painter, size, model_, palette());
     painter.end();
   }
-  if (!file.commit()) {
-    reason = file.errorString();
-    return false;
-  }
-  return true;
+  buffer.close();
+  return zerbin::ui::WriteWholeFile(fileName, bytes, reason);
 }

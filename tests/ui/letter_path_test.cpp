@@ -3,18 +3,25 @@
 // Backspace, CipherAll and settings changes, and saves its picture.
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/letter_trace.h"
+#include "failing_disk.h"
 #include "program_fixture.h"
 #include "ui/LetterPath.h"
 #include "ui/Palette.h"
 
 using zerbin::test::Child;
+using zerbin::test::FileSizeLimit;
+using zerbin::test::FullDisk;
 using zerbin::test::Program;
 
 namespace {
@@ -24,6 +31,17 @@ QString Stages(const TLetterPath& path) {
   if (!path.model().trace) return {};
   const auto& stage = path.model().trace->stage;
   return QString::fromLatin1(stage.data(), static_cast<qsizetype>(stage.size()));
+}
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
 }
 
 }  // namespace
@@ -57,6 +75,8 @@ class LetterPathTest : public QObject {
   void savesSvgAndPng_data();
   void savesSvgAndPng();
   void refusesOtherPictureNames();
+  void failedSaveKeepsTheOldPicture_data();
+  void failedSaveKeepsTheOldPicture();
   void keyboardSavesAndCloses();
   void pathColoursReadOnEveryPalette_data();
   void pathColoursReadOnEveryPalette();
@@ -232,6 +252,53 @@ void LetterPathTest::refusesOtherPictureNames() {
   path_->setSaveDialog([](QWidget*) { return QString(); });  // cancelled
   path_->SavePictureClick();
   QCOMPARE(notices_.size(), 2);
+}
+
+// On a full disk or one that takes no byte, the older picture stays as it
+// was and the notice gives the system's reason.
+void LetterPathTest::failedSaveKeepsTheOldPicture_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("disk");  // "full" (tmpfs) or "size limit"
+  QTest::addColumn<QString>("reason");
+  const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  for (const char* name : {"path.svg", "path.png"}) {
+    QTest::addRow("%s, full disk", name) << name << "full" << noSpace;
+    QTest::addRow("%s, size limit", name) << name << "size limit" << tooLarge;
+  }
+}
+
+void LetterPathTest::failedSaveKeepsTheOldPicture() {
+  QFETCH(QString, name);
+  QFETCH(QString, disk);
+  QFETCH(QString, reason);
+  QTest::keyClicks(clearPane(), QStringLiteral("h"));
+  QTemporaryDir dir;
+  std::optional<FullDisk> full;
+  if (disk == QLatin1String("full")) {
+    full.emplace(dir.path());
+    if (!full->error.isEmpty()) QSKIP(qPrintable(QStringLiteral("no tmpfs: ") + full->error));
+  }
+  const QString path = dir.filePath(name);
+  const QByteArray old("an older picture");
+  Write(path, old);
+  path_->setSaveDialog([&](QWidget*) { return path; });
+  if (full) {
+    QVERIFY(full->fill());
+    path_->SavePictureClick();
+  } else {
+    const FileSizeLimit limit(0);
+    QVERIFY(limit.ok());
+    path_->SavePictureClick();
+  }
+  QCOMPARE(notices_.size(), 1);
+  QVERIFY2(notices_[0].contains(QDir::toNativeSeparators(path)), qPrintable(notices_[0]));
+  QVERIFY2(notices_[0].contains(reason, Qt::CaseInsensitive), qPrintable(notices_[0]));
+  QCOMPARE(Contents(path), old);
+  QStringList files{name};
+  if (full) files << QStringLiteral("filler");
+  files.sort();
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 void LetterPathTest::keyboardSavesAndCloses() {
