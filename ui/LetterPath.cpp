@@ -304,10 +304,20 @@ TLetterPath::TLetterPath(zerbin::Machine& machine, zerbin::Message& message, QWi
   resize(zerbin::ui::kCanvas.toSize());
   setMinimumSize(zerbin::ui::kCanvas.toSize() / 2);
   notice_ = zerbin::ui::WarningBox();
+  question_ = zerbin::ui::QuestionBox();
   SaveDialog = [](QWidget* owner) {
-    return QFileDialog::getSaveFileName(owner, tr("Save picture"),
-                                        QStringLiteral("letter-path.svg"),
-                                        tr("SVG picture (*.svg);;PNG picture (*.png)"));
+    QFileDialog dialog(owner, tr("Save picture"), QString(),
+                       tr("SVG picture (*.svg);;PNG picture (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QStringLiteral("letter-path.svg"));
+    // The dialog adds the chosen type's ending to a bare name before it asks
+    // whether to replace a file of that name.
+    dialog.setDefaultSuffix(QStringLiteral("svg"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+      dialog.setDefaultSuffix(filter.contains(QLatin1String("*.png")) ? QStringLiteral("png")
+                                                                      : QStringLiteral("svg"));
+    });
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
 
   SavePicture = new QAction(QStringLiteral("Save picture..."), this);
@@ -454,7 +464,16 @@ void TLetterPath::changeEvent(QEvent* event) {
 void TLetterPath::SavePictureClick() {
   QString fileName = SaveDialog ? SaveDialog(this) : QString();
   if (fileName.isEmpty()) return;
-  if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".svg");
+  if (QFileInfo(fileName).suffix().isEmpty()) {
+    fileName += QStringLiteral(".svg");
+    // A dialog that asked about the bare name did not ask about this one.
+    if (QFileInfo::exists(fileName) &&
+        !(question_ && question_(this, windowTitle(),
+                                 tr("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QDir::toNativeSeparators(fileName))))) {
+      return;
+    }
+  }
   QString reason;
   if (!savePicture(fileName, reason)) {
     notice_(this, windowTitle(),

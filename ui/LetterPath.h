@@ -65,8 +65,10 @@ class TLetterPath : public QWidget,
 
   void setSaveDialog(FileChooser chooser) { SaveDialog = std::move(chooser); }
   void setNotice(zerbin::ui::Notice notice) { notice_ = std::move(notice); }
+  void setQuestion(zerbin::ui::Question question) { question_ = std::move(question); }
 
-  // "Save picture...": SVG or PNG by the name's ending (SVG when it has none).
+  // "Save picture...": SVG or PNG by the name's ending (SVG when it has none;
+  // the file so named is replaced only once the user agrees).
   void SavePictureClick();
   bool savePicture(const QString& fileName, QString& reason) const;
 
@@ -94,6 +96,7 @@ class TLetterPath : public QWidget,
   zerbin::Message& message_;
   zerbin::ui::LetterPathModel model_;
   zerbin::ui::Notice notice_;
+  zerbin::ui::Question question_;
   FileChooser SaveDialog;
   QPixmap backdrop_;
 };

@@ -11,4 +11,11 @@ Notice WarningBox() {
   };
 }
 
+Question QuestionBox() {
+  return [](QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+  };
+}
+
 }  // namespace zerbin::ui

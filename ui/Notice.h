@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Message boxes go through a replaceable function, so tests can answer them.
+// Message boxes go through replaceable functions, so tests can answer them.
 #pragma once
 
 #include <QString>
@@ -13,5 +13,11 @@ using Notice = std::function<void(QWidget* parent, const QString& title, const Q
 
 // Shows a modal warning box.
 Notice WarningBox();
+
+// Asks a yes-or-no question; true for yes.
+using Question = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+
+// Asks in a modal box whose default answer is No.
+Question QuestionBox();
 
 }  // namespace zerbin::ui

@@ -2,14 +2,21 @@
 // The letter-path window beside the main window: it follows key presses,
 // Backspace, CipherAll and settings changes, and saves its picture.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,12 +67,18 @@ class LetterPathTest : public QObject {
     QVERIFY(path_);
     QVERIFY(!path_->isVisible());
     path_->setNotice([this](QWidget*, const QString&, const QString& text) { notices_ << text; });
+    path_->setQuestion([this](QWidget*, const QString&, const QString& text) {
+      questions_ << text;
+      return answer_;
+    });
     Child<QAction>(&program_->main(), "LetterPath1")->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(path_));
   }
   void cleanup() {
     program_.reset();
     notices_.clear();
+    questions_.clear();
+    answer_ = false;
   }
 
   void viewMenuShowsTheWindowBesideTheMain();
@@ -75,6 +88,9 @@ class LetterPathTest : public QObject {
   void savesSvgAndPng_data();
   void savesSvgAndPng();
   void refusesOtherPictureNames();
+  void bareNameAsksBeforeReplacing_data();
+  void bareNameAsksBeforeReplacing();
+  void dialogAddsTheEndingBeforeAsking();
   void failedSaveKeepsTheOldPicture_data();
   void failedSaveKeepsTheOldPicture();
   void keyboardSavesAndCloses();
@@ -95,6 +111,8 @@ class LetterPathTest : public QObject {
   std::unique_ptr<Program> program_;
   TLetterPath* path_ = nullptr;
   QStringList notices_;
+  QStringList questions_;
+  bool answer_ = false;  // to every question
 };
 
 void LetterPathTest::viewMenuShowsTheWindowBesideTheMain() {
@@ -252,6 +270,89 @@ void LetterPathTest::refusesOtherPictureNames() {
   path_->setSaveDialog([](QWidget*) { return QString(); });  // cancelled
   path_->SavePictureClick();
   QCOMPARE(notices_.size(), 2);
+}
+
+// "pic" is saved as pic.svg: an older pic.svg is replaced only when the user
+// agrees, since the dialog asked about "pic" alone.
+void LetterPathTest::bareNameAsksBeforeReplacing_data() {
+  QTest::addColumn<bool>("existing");  // pic.svg is there before
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<bool>("replaced");
+  QTest::newRow("no older file: no question") << false << false << true;
+  QTest::newRow("older file, keep it") << true << false << false;
+  QTest::newRow("older file, replace it") << true << true << true;
+}
+
+void LetterPathTest::bareNameAsksBeforeReplacing() {
+  QFETCH(bool, existing);
+  QFETCH(bool, answer);
+  QFETCH(bool, replaced);
+  QTemporaryDir dir;
+  const QString svg = dir.filePath(QStringLiteral("pic.svg"));
+  const QByteArray old("an older picture");
+  if (existing) Write(svg, old);
+  answer_ = answer;
+  path_->setSaveDialog([&](QWidget*) { return dir.filePath(QStringLiteral("pic")); });
+  path_->SavePictureClick();
+
+  QCOMPARE(questions_.size(), existing ? 1 : 0);
+  if (existing) {
+    QVERIFY2(questions_[0].contains(QDir::toNativeSeparators(svg)), qPrintable(questions_[0]));
+  }
+  QCOMPARE(notices_, QStringList());
+  const QByteArray now = Contents(svg);
+  if (replaced) {
+    QVERIFY(now.contains("</svg>"));
+  } else {
+    QCOMPARE(now, old);
+  }
+  QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pic"))));
+}
+
+// The window's own dialog: a bare name gets the chosen type's ending, and
+// the dialog asks about that name before it is returned.
+void LetterPathTest::dialogAddsTheEndingBeforeAsking() {
+  QTemporaryDir dir;
+  const QString svg = dir.filePath(QStringLiteral("pic.svg"));
+  const QByteArray old("an older picture");
+  Write(svg, old);
+  QStringList seen;  // what the dialog asked, in order
+  bool done = false;
+  // Answers each modal window as it opens: the file dialog with "pic", then
+  // its question about the older file with No, then the dialog with Escape.
+  // The answers stop with this test, whatever timer is still pending.
+  const auto live = std::make_shared<bool>(true);
+  const auto stop = qScopeGuard([live] { *live = false; });
+  std::function<void()> answer = [&, live] {
+    if (!*live) return;
+    // A key below may open the next modal window and wait in it.
+    if (!done) QTimer::singleShot(50, answer);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen << box->text();
+      QTest::keyClick(box, Qt::Key_Escape);  // No
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (seen.isEmpty()) {
+        seen << QStringLiteral("dialog");
+        dialog->setDirectory(dir.path());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("pic"));
+        QTest::keyClick(name, Qt::Key_Return);
+      } else {
+        done = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      }
+    }
+  };
+  QTimer::singleShot(50, answer);
+  path_->SavePictureClick();
+  QVERIFY(done);
+  QCOMPARE(seen.size(), 2);
+  QVERIFY2(seen[1].contains(QStringLiteral("pic.svg")), qPrintable(seen.join('|')));
+  QCOMPARE(Contents(svg), old);
+  QCOMPARE(notices_, QStringList());
+  QCOMPARE(questions_, QStringList());
 }
 
 // On a full disk or one that takes no byte, the older picture stays as it
