@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/skipped.h"
 #include "cli/streams.h"
+#include "cli/transport.h"
 #include "core/key_replay.h"
 #include "core/machine.h"
 #include "core/message.h"
@@ -49,35 +50,36 @@ std::string VersionText() {
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-// Drops every byte that is not a letter, in place; what is left.
-std::string_view LettersOnly(char* data, std::size_t size) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (zerbin::IsCapital(data[i]) || zerbin::IsLower(data[i])) data[kept++] = data[i];
-  }
-  return {data, kept};
-}
-
-// The input through the machine, in one go (streamed) or as key presses.
+// The input through the machine: in one go (streamed), in one go unfolded
+// for groups, or as key presses.
 class Run {
  public:
-  Run(const zerbin::cli::Options& options, zerbin::Message& message)
+  Run(const zerbin::cli::Options& options, zerbin::Machine& machine, zerbin::Message& message)
       : options_(options),
         message_(message),
         replay_(message),
+        unfolded_(machine),
         skipped_(options.keys),
         output_(options.group) {}
 
   bool feed(char* data, std::size_t size) {
     std::string_view text(data, size);
     if (options_.lettersOnly) {
-      text = LettersOnly(data, size);
+      text = zerbin::cli::KeepLetters(data, size);
     } else if (!options_.quiet) {
       skipped_.scan(text);
     }
     if (options_.keys) {
       replay_.type(text);
       return true;
+    }
+    if (unfolds()) {
+      // In groups the cipher text is the machine's letters as they come, not
+      // folded: the receiver reads back only letters, and a fold would have
+      // put a code's letters in place of the three the machine gave.
+      letters_.clear();
+      unfolded_.run(text, letters_);
+      return output_.write(letters_);
     }
     message_.CipherAll(text);
     const std::string_view settled = message_.settledCipher();
@@ -93,14 +95,21 @@ class Run {
     return output_.write(message_.cipherString()) && output_.finish();
   }
 
+  int foldState() const { return unfolds() ? unfolded_.foldState() : message_.foldState(); }
+
   std::string note() const { return options_.quiet ? std::string() : skipped_.note(); }
 
  private:
+  // Key presses never fold; a one-go run in groups is not folded either.
+  bool unfolds() const { return options_.group != 0 && !options_.keys; }
+
   const zerbin::cli::Options& options_;
   zerbin::Message& message_;
   zerbin::KeyReplay replay_;
+  zerbin::cli::UnfoldedRun unfolded_;
   zerbin::cli::SkippedCharacters skipped_;
   zerbin::cli::CipherOutput output_;
+  std::string letters_;
 };
 
 }  // namespace
@@ -131,7 +140,7 @@ int main(int argc, char** argv) {
   zerbin::Machine machine;
   machine.applySettings(options.settings);
   zerbin::Message message(machine);
-  Run run(options, message);
+  Run run(options, machine, message);
 
   std::vector<char> buffer(kChunk);
   while (true) {
@@ -149,7 +158,7 @@ int main(int argc, char** argv) {
     for (const auto p : machine.state().position) positions += static_cast<char>('A' + p);
     // The state is part of the result: losing it is a failure.
     const std::string line =
-        "positions " + positions + " fold " + std::to_string(message.foldState()) + "\n";
+        "positions " + positions + " fold " + std::to_string(run.foldState()) + "\n";
     if (!WriteAll(STDERR_FILENO, line)) return 1;
   }
   return 0;

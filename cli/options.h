@@ -28,8 +28,7 @@ struct Options {
   std::vector<std::string> files;  // read in order as one input; empty or "-": standard input
 };
 
-// Groups of the output on each line.
-inline constexpr int kGroupsPerLine = 10;
+// The longest group -g takes.
 inline constexpr int kLongestGroup = 999;
 
 struct ParseResult {

@@ -266,7 +266,7 @@ TEST_F(Cli, RoundTripThroughGroups) {
 }
 
 // About one cipher letter in a thousand ends a code group and is folded into
-// its character; in groups it goes out as its three letters and comes back.
+// its character; in groups the machine's own letters go out and come back.
 TEST_F(Cli, FoldedCharactersSurviveGroups) {
   // Words without Q and S, so that no code group turns up in the clear text
   // by chance; spaces and full stops are code groups on purpose.
@@ -289,6 +289,39 @@ TEST_F(Cli, FoldedCharactersSurviveGroups) {
   EXPECT_TRUE(received.out == clear + "\n");
   // Read without -l, the plain cipher text deciphers the same way.
   EXPECT_TRUE(run("-r II,I,V -p KQZ", plain).out == clear + "\n");
+}
+
+// The one-go run folds three cipher letters into a space here (…LQZH1LZ… in
+// one line): in groups the three letters the machine gave go out instead, and
+// the receiver reads the text back.
+TEST_F(Cli, FoldedCharacterComesBackFromGroups) {
+  const std::string clear = "c) You must license the entire work, as\n";
+  std::ofstream(dir / "letter.txt") << clear;
+  ASSERT_NE(CoreBatch(clear, {1, 0, 4}, "KQZ").find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"),
+            std::string::npos);
+  const std::string cli = ZERBIN_CLI_PATH;
+  const std::string command = cli + " -q -g 5 -r II,I,V -p KQZ < " + (dir / "letter.txt").string() +
+                              " | tee " + (dir / "sent").string() + " | " + cli +
+                              " -q -l -r II,I,V -p KQZ > " + (dir / "out").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(dir / "out"), "C YOU MUST LICENSE THE ENTIRE WORK AS\n");
+  // The groups hold the letters each key gave, one by one.
+  zerbin::Machine m;
+  for (int s = 0; s < 3; ++s) {
+    m.setRotorType(s, std::array{1, 0, 4}[s]);
+    m.setPosition(s, "KQZ"[s] - 'A');
+  }
+  std::string letters;
+  for (const char c : clear) {
+    if (zerbin::IsCapital(c)) letters += m.EncipherLetter(c);
+    if (zerbin::IsLower(c)) letters += m.EncipherLetter(static_cast<char>(c - 32));
+    if (const auto code = zerbin::CodeFor(c)) {
+      for (const char letter : *code) letters += m.EncipherLetter(letter);
+    }
+  }
+  std::string sent = ReadFile(dir / "sent");
+  std::erase_if(sent, [](char c) { return c == ' ' || c == '\n'; });
+  EXPECT_EQ(sent, letters);
 }
 
 struct ExitCase {
