@@ -41,10 +41,10 @@ class FoldedWords {
   // A word is the text between two spaces as the machine carries it: line
   // breaks and characters without a code do not part words, since they do
   // not reach the machine.
-  int state_ = 0;          // the receiver's folding automaton
-  std::string word_;       // the present word's first characters
-  bool wordCut_ = false;   // the present word is longer than word_
-  std::string changes_;    // characters its decipherment gains or loses
+  int state_ = 0;         // the receiver's folding automaton
+  std::string word_;      // the present word's first characters
+  bool wordCut_ = false;  // the present word is longer than word_
+  std::string changes_;   // characters its decipherment gains or loses
   std::uint64_t count_ = 0;
   std::vector<std::string> shown_;  // the first different ones, in order
   bool more_ = false;               // more different ones than are shown

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cipher_output.h"
+#include "cli/folded_words.h"
 #include "cli/options.h"
 #include "cli/skipped.h"
 #include "cli/streams.h"
@@ -68,6 +69,7 @@ class Run {
       text = zerbin::cli::KeepLetters(data, size);
     } else if (!options_.quiet) {
       skipped_.scan(text);
+      if (!options_.keys) words_.scan(text);
     }
     if (options_.keys) {
       replay_.type(text);
@@ -89,15 +91,21 @@ class Run {
   }
 
   bool finish() {
-    if (options_.keys) replay_.finish();
+    if (options_.keys) {
+      replay_.finish();
+      if (!options_.lettersOnly && !options_.quiet) words_.scan(replay_.clearText());
+    }
     skipped_.finish();
+    words_.finish();
     // Written as it stands: a copy would double the peak memory of -k.
     return output_.write(message_.cipherString()) && output_.finish();
   }
 
   int foldState() const { return unfolds() ? unfolded_.foldState() : message_.foldState(); }
 
-  std::string note() const { return options_.quiet ? std::string() : skipped_.note(); }
+  std::string note() const {
+    return options_.quiet ? std::string() : skipped_.note() + words_.note();
+  }
 
  private:
   // Key presses never fold; a one-go run in groups is not folded either.
@@ -108,6 +116,7 @@ class Run {
   zerbin::KeyReplay replay_;
   zerbin::cli::UnfoldedRun unfolded_;
   zerbin::cli::SkippedCharacters skipped_;
+  zerbin::cli::FoldedWords words_;
   zerbin::cli::CipherOutput output_;
   std::string letters_;
 };

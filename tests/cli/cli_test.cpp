@@ -324,6 +324,44 @@ TEST_F(Cli, FoldedCharacterComesBackFromGroups) {
   EXPECT_EQ(sent, letters);
 }
 
+struct NoteCase {
+  const char* name;
+  const char* args;
+  std::string err;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CliFoldedWordsNote : public Cli, public ::testing::WithParamInterface<NoteCase> {};
+
+// Every mode that reads clear text names the words the receiver's machine
+// will fold; -l reads a cipher text, and -q silences the note.
+TEST_P(CliFoldedWordsNote, NamesWordsHoldingACodesLetters) {
+  const NoteCase& c = GetParam();
+  const std::string clear = "We postpone the waspcolony\n";
+  const Outcome sent = run(std::string(c.args) + " -r II,I,V -p KQZ", clear);
+  ASSERT_EQ(sent.status, 0);
+  EXPECT_EQ(sent.err, c.err);
+  // The note tells the truth: those words are what comes back changed.
+  if (!std::string_view(c.args).starts_with("-g")) return;
+  const Outcome received = run("-l -r II,I,V -p KQZ", sent.out);
+  EXPECT_EQ(received.out, "WE PO.ONE THE WA OLONY\n");
+}
+
+const std::string kFoldedWordsNote =
+    "zerbin-cli: note: 2 words hold the letters of a code and will read differently when "
+    "deciphered: POSTPONE (.), WASPCOLONY ( )\n";
+
+INSTANTIATE_TEST_SUITE_P(Modes, CliFoldedWordsNote,
+                         ::testing::Values(NoteCase{"groups", "-g 5", kFoldedWordsNote},
+                                           NoteCase{"one_line", "", kFoldedWordsNote},
+                                           NoteCase{"keys", "-k", kFoldedWordsNote},
+                                           NoteCase{"quiet", "-g 5 -q", ""},
+                                           NoteCase{"letters_only", "-l", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ExitCase {
   const char* name;
   const char* args;
