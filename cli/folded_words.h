@@ -33,16 +33,15 @@ class FoldedWords {
   std::string note() const;
 
  private:
-  void letter(char capital);
-  void coded(char c);
-  void endWord();
   void changed(char c);
+  void keep(std::string_view piece);
+  void endWord(std::string_view piece);
 
   // A word is the text between two spaces as the machine carries it: line
   // breaks and characters without a code do not part words, since they do
   // not reach the machine.
   int state_ = 0;         // the receiver's folding automaton
-  std::string word_;      // the present word's first characters
+  std::string word_;      // the present word's first characters, before this piece
   bool wordCut_ = false;  // the present word is longer than word_
   std::string changes_;   // characters its decipherment gains or loses
   std::uint64_t count_ = 0;

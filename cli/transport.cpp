@@ -28,6 +28,24 @@ constexpr NextState MakeNextState() {
 }
 constexpr NextState kNextState = MakeNextState();
 
+// For each clear byte, its keys (letter indexes) in the low bytes and their
+// count in the top byte: 1 for a letter of either case, 3 for a character
+// with a code, 0 for a byte the machine skips.
+constexpr std::array<std::uint32_t, 256> MakeKeys() {
+  std::array<std::uint32_t, 256> keys{};
+  for (std::uint32_t i = 0; i < kLetters; ++i) {
+    keys['A' + i] = 1u << 24 | i;
+    keys['a' + i] = keys['A' + i];
+  }
+  for (const auto& entry : PunctuationCodes) {
+    std::uint32_t w = 3u << 24;
+    for (int j = 0; j < 3; ++j) w |= static_cast<std::uint32_t>(entry.code[j] - 'A') << (8 * j);
+    keys[static_cast<unsigned char>(entry.clear)] = w;
+  }
+  return keys;
+}
+constexpr std::array<std::uint32_t, 256> kKeys = MakeKeys();
+
 }  // namespace
 
 void UnfoldedRun::run(std::string_view clear, std::string& letters) {
@@ -35,22 +53,21 @@ void UnfoldedRun::run(std::string_view clear, std::string& letters) {
   if (!machine_.state().rotorsValid) return;
   const LetterTable& table = machine_.letterTable();
   int index = machine_.positionIndex();
-  const auto key = [&](int letter) {
-    index = index + 1 == kPositions ? 0 : index + 1;
-    const char y = table.row(index)[letter];
-    letters += y;
-    return y;
-  };
+  const std::size_t start = letters.size();
+  letters.resize(start + 3 * clear.size());
+  char* out = letters.data() + start;
   for (const char c : clear) {
-    if (IsCapital(c) || IsLower(c)) {
-      const char y = key((c & 0x1F) - 1);
-      // Only the letters of clear letters move the automaton: the one-go run
-      // never folds a code group's own letters.
-      state_ = kNextState[state_][y - 'A'];
-    } else if (const auto code = CodeFor(c)) {
-      for (const char letter : *code) key(letter - 'A');
+    std::uint32_t w = kKeys[static_cast<unsigned char>(c)];
+    const std::uint32_t count = w >> 24;
+    for (std::uint32_t k = 0; k < count; ++k, w >>= 8) {
+      index = index + 1 == kPositions ? 0 : index + 1;
+      *out++ = table.row(index)[w & 0xFF];
     }
+    // Only the letters of clear letters move the automaton: the one-go run
+    // never folds a code group's own letters.
+    if (count == 1) state_ = kNextState[state_][out[-1] - 'A'];
   }
+  letters.resize(static_cast<std::size_t>(out - letters.data()));
   machine_.setPositionIndex(index);
 }
 
