@@ -68,6 +68,10 @@ void TLetters::createControls() {
   alphabet_edit->setObjectName(QStringLiteral("alphabet_edit"));
   alphabet_edit->setGeometry(64, 88, 297, 28);
   alphabet_edit->setReadOnly(true);
+  // A line edit lays out and shapes its whole text on every paint, which
+  // takes seconds for a paste of a megabyte; the box keeps far more than it
+  // can show, and the paste says when it kept less than the clipboard held.
+  alphabet_edit->setMaxLength(kPasteKept);
   alphabet_edit->setFont(zerbin::ui::GothicFont(16, true));
   QPalette black = alphabet_edit->palette();
   black.setColor(QPalette::Text, Qt::black);
@@ -176,11 +180,13 @@ void TLetters::CopyButtonClick() {
   alphabet_edit->copy();
 }
 
-// The pasted text shows in the box, all of it, while the machine takes its
-// first 26 characters; if those are not the capital letters A to Z in some
-// order, the machine keeps its alphabet and the box shows that alphabet again.
+// The pasted text shows in the box, up to kPasteKept characters, while the
+// machine takes its first 26 characters; if those are not the capital letters
+// A to Z in some order, the machine keeps its alphabet and the box shows that
+// alphabet again.
 void TLetters::PasteButtonClick() {
-  if (QGuiApplication::clipboard()->text().isEmpty()) {
+  const qsizetype held = QGuiApplication::clipboard()->text().size();
+  if (held == 0) {
     showAlphabet();
     notice_(this, windowTitle(),
             tr("The clipboard holds no text.\nThe alphabet stays %1.").arg(alphabet_edit->text()));
@@ -202,6 +208,13 @@ void TLetters::PasteButtonClick() {
     machine_.setAlphabet(*parsed.alphabet);  // the box shows the 26 letters now
     alphabet_edit->setText(pasted);
     alphabet_edit->setCursorPosition(0);
+    if (held > pasted.size()) {
+      notice_(this, windowTitle(),
+              tr("The clipboard holds %L1 characters: the box keeps the first %L2, and the "
+                 "plugboard takes the first 26.")
+                  .arg(held)
+                  .arg(pasted.size()));
+    }
     return;
   }
   showAlphabet();

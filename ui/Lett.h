@@ -23,6 +23,10 @@ class TLetters : public QDialog, private zerbin::MachineObserver {
   Q_OBJECT
 
  public:
+  // The alphabet box keeps this many characters of a paste; the machine
+  // takes the first 26 of them.
+  static constexpr int kPasteKept = 1000;
+
   explicit TLetters(zerbin::Machine& machine, QWidget* parent = nullptr);
   ~TLetters() override;
 

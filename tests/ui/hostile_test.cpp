@@ -682,11 +682,17 @@ void HostileTest::plugboardPastes() {
              clipboard != QLatin1String("text"));
     QCOMPARE(shown, expected.alphabet);
   } else {
-    QVERIFY2(program_->notices.isEmpty(), qPrintable(program_->notices.join('|')));
     expected.alphabet = taken;
-    // The box goes on showing the pasted text, as far as a line box holds it.
-    QVERIFY(shown.startsWith(taken));
-    QVERIFY(shown.size() > 26);
+    // The box goes on showing the pasted text, as much of it as it keeps,
+    // and says so when that is less than the clipboard held.
+    QCOMPARE(shown, pasted.left(TLetters::kPasteKept));
+    if (pasted.size() > TLetters::kPasteKept) {
+      QCOMPARE(program_->notices.size(), 1);
+      QVERIFY2(program_->notices[0].contains(QLocale().toString(TLetters::kPasteKept)),
+               qPrintable(program_->notices[0]));
+    } else {
+      QVERIFY2(program_->notices.isEmpty(), qPrintable(program_->notices.join('|')));
+    }
   }
   COMPARE_SETTINGS(program(), expected);
 

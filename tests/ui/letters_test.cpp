@@ -61,6 +61,7 @@ class LettersTest : public QObject {
   void pendingPickSurvivesClosingAndReset();
   void pairsTakeEffectOnTheNextLetter();
   void copyThenPasteKeepsTheAlphabet();
+  void pasteTakesTheFirst26Letters_data();
   void pasteTakesTheFirst26Letters();
   void refusedPastes_data();
   void refusedPastes();
@@ -207,14 +208,40 @@ void LettersTest::copyThenPasteKeepsTheAlphabet() {
   QCOMPARE(Lime(letters()), QStringLiteral("KP"));
 }
 
-// The box keeps showing all that was pasted until the alphabet changes again.
+void LettersTest::pasteTakesTheFirst26Letters_data() {
+  QTest::addColumn<QString>("pasted");
+  QTest::addColumn<int>("kept");  // characters the box shows and Copy gives back
+  const QString alphabet = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
+  const auto longer = [&](int length) {
+    return alphabet + QString(length - alphabet.size(), QLatin1Char('x'));
+  };
+  QTest::newRow("a few more") << alphabet + QStringLiteral(" and more") << 35;
+  QTest::newRow("as many as the box keeps") << longer(TLetters::kPasteKept) << TLetters::kPasteKept;
+  QTest::newRow("one more") << longer(TLetters::kPasteKept + 1) << TLetters::kPasteKept;
+  QTest::newRow("1 MiB") << longer(1 << 20) << TLetters::kPasteKept;
+}
+
+// The box keeps showing what it kept of a paste until the alphabet changes
+// again, and Copy gives that back; when it kept less than the clipboard
+// held, it says so.
 void LettersTest::pasteTakesTheFirst26Letters() {
-  const QString pasted = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM and more");
+  QFETCH(QString, pasted);
+  QFETCH(int, kept);
   QGuiApplication::clipboard()->setText(pasted);
   clickButton("PasteButton");
   QCOMPARE(InMachine(*program_), pasted.left(26));
-  QCOMPARE(Shown(letters()), pasted);
-  QVERIFY(program_->notices.isEmpty());
+  QCOMPARE(Shown(letters()), pasted.left(kept));
+  if (kept == pasted.size()) {
+    QVERIFY2(program_->notices.isEmpty(), qPrintable(program_->notices.join('|')));
+  } else {
+    QCOMPARE(program_->notices.size(), 1);
+    const QString expected = QStringLiteral("holds %1 characters: the box keeps the first %2")
+                                 .arg(QLocale().toString(pasted.size()), QLocale().toString(kept));
+    QVERIFY2(program_->notices[0].contains(expected), qPrintable(program_->notices[0]));
+  }
+  QGuiApplication::clipboard()->clear();
+  clickButton("CopyButton");
+  QCOMPARE(QGuiApplication::clipboard()->text(), pasted.left(kept));
   clickLetter(QLatin1Char('A'));  // swaps the first two elements
   clickLetter(QLatin1Char('B'));
   QCOMPARE(Shown(letters()), QStringLiteral("WQERTYUIOPASDFGHJKLZXCVBNM"));
