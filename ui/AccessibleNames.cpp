@@ -25,7 +25,7 @@ constexpr std::array kMainWindow = std::to_array<AccessibleText>({
     {"client", "Cipher machine", ""},
     {"SpeedPanel", "Toolbar", ""},
     {"OpenBtn", "Open", "Open a text file into the clear text"},
-    {"SaveBtn", "Save", "Not available"},
+    {"SaveBtn", "Save", "Save the cipher text to a file"},
     {"CutBtn", "Cut", "Not available"},
     {"CopyBtn", "Copy", "Copy the whole cipher text to the clipboard"},
     {"PasteBtn", "Paste", "Paste the clipboard into the clear text without enciphering it"},

@@ -178,6 +178,13 @@ void AccessibilityTest::everyControlIsNamed() {
              qPrintable(node.object + QLatin1String(" has no name")));
     QVERIFY2(!identifier.match(node.name).hasMatch(),
              qPrintable(node.object + QLatin1String(" is called by an identifier: ") + node.name));
+    // A description must not send the user away from a control that works.
+    if (node.description.contains(QLatin1String("not available"), Qt::CaseInsensitive)) {
+      const auto* widget = top->findChild<QWidget*>(node.object);
+      QVERIFY2(widget && !widget->isEnabled(),
+               qPrintable(node.object + QLatin1String(" works but is described as ") +
+                          node.description));
+    }
     if (node.role == QAccessible::Button || node.role == QAccessible::EditableText) {
       QVERIFY2(!interactive.contains(node.name),
                qPrintable(QStringLiteral("%1 and %2 are both called %3")
