@@ -167,7 +167,8 @@ void Machine::setPositionIndex(int index) {
 
 const LetterTable& Machine::letterTable() const {
   if (tableStale_ || !table_) {
-    table_ = std::make_unique<LetterTable>(state_.rotorType, alphabet_);
+    table_ = tableCache_ ? tableCache_->table(state_.rotorType, alphabet_)
+                         : std::make_shared<const LetterTable>(state_.rotorType, alphabet_);
     tableStale_ = false;
   }
   return *table_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/letter_table.h"
+#include "core/letter_table_cache.h"
 #include "core/plugboard.h"
 #include "core/settings.h"
 #include "core/wiring.h"
@@ -74,6 +75,9 @@ class Machine {
   int positionIndex() const;
   void setPositionIndex(int index);
   const LetterTable& letterTable() const;
+  // Takes letter tables from `cache` (which must outlive the machine) instead
+  // of building its own, so machines set to settings seen before share one.
+  void shareTables(LetterTableCache& cache) { tableCache_ = &cache; }
 
  private:
   void setSlotPosition(int slot, int value);
@@ -83,7 +87,9 @@ class Machine {
   MachineState state_;
   Alphabet alphabet_;
   std::vector<MachineObserver*> observers_;
-  mutable std::unique_ptr<LetterTable> table_;  // built on first use after a settings change
+  // Built (or taken from the cache) on first use after a settings change.
+  mutable std::shared_ptr<const LetterTable> table_;
+  LetterTableCache* tableCache_ = nullptr;
   mutable bool tableStale_ = true;
 };
 

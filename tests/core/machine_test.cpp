@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,46 @@ TEST(LetterTable, FollowsSettingsChanges) {
   m.ResetAlphabet();
   m.setRotorType(2, 2);
   EXPECT_EQ(m.letterTable().row(5)[0], before);
+}
+
+// Machines sharing a cache take the table of the settings they stand at: the
+// same table as a machine building its own, one per rotor choice and
+// plugboard, the oldest dropped beyond the capacity.
+TEST(LetterTable, SharedFromACacheFollowTheSettings) {
+  LetterTableCache cache(2);
+  Machine a;
+  Machine b;
+  Machine alone;
+  a.shareTables(cache);
+  b.shareTables(cache);
+  auto sameAsAlone = [&alone](const Machine& m) {
+    alone.setAlphabet(m.alphabet());
+    for (int slot = 0; slot < kSlots; ++slot) alone.setRotorType(slot, m.state().rotorType[slot]);
+    const LetterTable& t = m.letterTable();
+    const LetterTable& u = alone.letterTable();
+    return std::equal(t.begin(), t.end() + LetterTable::kWrapRows * kLetters, u.begin());
+  };
+  SetRotors(a, 0, 1, 2);
+  SetRotors(b, 0, 1, 2);
+  EXPECT_TRUE(sameAsAlone(a));
+  EXPECT_EQ(&a.letterTable(), &b.letterTable());
+  EXPECT_EQ(cache.built(), 1u);
+
+  b.SwapPair(0, 7);
+  EXPECT_TRUE(sameAsAlone(b));
+  a.setRotorType(2, 3);
+  EXPECT_TRUE(sameAsAlone(a));
+  EXPECT_EQ(cache.built(), 3u);
+  EXPECT_EQ(cache.size(), 2u);
+
+  a.setRotorType(2, 2);  // dropped by now: built again
+  EXPECT_TRUE(sameAsAlone(a));
+  EXPECT_EQ(cache.built(), 4u);
+  a.setRotorType(2, 3);  // kept
+  b.ResetAlphabet();
+  b.setRotorType(2, 3);
+  EXPECT_EQ(&a.letterTable(), &b.letterTable());
+  EXPECT_EQ(cache.built(), 4u);
 }
 
 }  // namespace
