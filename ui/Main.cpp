@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QToolButton>
 #include <algorithm>
 #include <string>
@@ -25,6 +23,7 @@
 #include "core/wiring.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Colours.h"
+#include "ui/FileText.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/Info.h"
@@ -526,38 +525,20 @@ bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
     reason = tooLarge;
     return false;
   }
-  const QString notText = tr("the file holds NUL bytes, so it is not text");
-  // A UTF-16 or UTF-32 text is full of zero bytes: its byte-order mark says
-  // how to read it. Every other file is UTF-8 if it can be, else Latin-1.
-  const auto marked = QStringConverter::encodingForData(data);
-  if (marked && *marked != QStringConverter::Utf8) {
-    QStringDecoder wide(*marked, QStringDecoder::Flag::Stateless);
-    const QString text = wide.decode(data);
-    // The decoder lets a cut-off last character or a code beyond Unicode
-    // through as other characters; a text that does not encode back to the
-    // same bytes was not in that encoding.
-    QStringEncoder back(*marked, QStringEncoder::Flag::WriteBom);
-    if (wide.hasError() || QByteArray(back.encode(text)) != data) {
+  using zerbin::ui::FileText;
+  const FileText decoded = zerbin::ui::DecodeFileText(data);
+  switch (decoded.refusal) {
+    case FileText::Refusal::None:
+      break;
+    case FileText::Refusal::NulBytes:
+      reason = tr("the file holds NUL bytes, so it is not text");
+      return false;
+    case FileText::Refusal::NotMarkedEncoding:
       reason = tr("the file starts with a %1 byte-order mark but is not %1 text")
-                   .arg(QLatin1String(QStringConverter::nameForEncoding(*marked)));
+                   .arg(QLatin1String(QStringConverter::nameForEncoding(*decoded.marked)));
       return false;
-    }
-    if (text.contains(QChar(0))) {
-      reason = notText;
-      return false;
-    }
-    dropUndoClear();
-    ClearText->setPlainText(text);
-    return true;
   }
-  if (data.contains('\0')) {
-    reason = notText;
-    return false;
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(data);
-  if (utf8.hasError()) text = QString::fromLatin1(data);
   dropUndoClear();
-  ClearText->setPlainText(text);
+  ClearText->setPlainText(decoded.text);
   return true;
 }
