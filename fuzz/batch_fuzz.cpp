@@ -4,20 +4,20 @@
 // The text is run once or, when the input asks, in two runs with ClearAll
 // between them, so the fold state carries over a cleared cipher string.
 // Checks:
-//  - the machine letters, reproduced one key press at a time with
-//    EncipherLetter from the same start, never equal the letter fed, and fed
-//    back through the machine from the same start give the text's machine
-//    letters (its letters and code letters) back;
+//  - the machine letters, reproduced one key press at a time from the letter
+//    table (the first few also by the letter path read literally), never
+//    equal the letter fed, and read back at the same positions give the
+//    text's machine letters (its letters and code letters) back; the core
+//    tests hold the table to the literal reading everywhere, and reading it
+//    here instead of stepping a machine per letter keeps each input quick;
 //  - the cipher string is those machine letters folded by FoldLetterLiteral
 //    (a fold finding fewer than three characters is skipped), and the rotors
 //    end where that many key presses leave them;
 //  - the streamed run (CipherAll in chunks, writing out and forgetting the
 //    settled part after each, as zerbin-cli does) gives the same bytes and
 //    fold state as the run in memory.
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "core/fold_automaton.h"
 #include "core/message.h"
@@ -42,55 +42,61 @@ struct ReferenceFold {
 // One key press at a time, with the literal automaton, and the reciprocity
 // checks on every letter.
 struct Reference {
-  Machine machine;
-  Machine receiver;
+  Settings settings;
+  std::shared_ptr<const LetterTable> table;  // none for an invalid rotor choice
+  int index;
+  std::size_t pressed = 0;
   ReferenceFold fold;
 
-  explicit Reference(const Settings& s) {
-    s.applyTo(machine);
-    s.applyTo(receiver);
+  explicit Reference(const Settings& s) : settings(s), index(s.positionIndex()) {
+    if (!s.valid()) return;
+    std::array<std::int8_t, kSlots> types{};
+    for (int slot = 0; slot < kSlots; ++slot)
+      types[slot] = static_cast<std::int8_t>(s.rotorTypes[slot]);
+    table = Tables().table(types, s.alphabet);
   }
 
   void run(std::string_view text) {
-    if (!machine.state().rotorsValid) return;
+    if (!table) return;
     for (const char c : text) {
       char buffer[3];
       const std::string_view letters = MachineLetters(c, buffer);
       for (const char letter : letters) {
-        const char y = machine.EncipherLetter(letter);
+        index = (index + 1) % kPositions;
+        const char* row = table->row(index);
+        const char y = row[letter - 'A'];
+        if (++pressed <= 8) {
+          ZERBIN_CHECK(y == MapLetterLiteral(StateAt(settings.rotorTypes, index), settings.alphabet,
+                                             letter));
+        }
         ZERBIN_CHECK(y != letter);
-        ZERBIN_CHECK(receiver.EncipherLetter(y) == letter);
+        ZERBIN_CHECK(row[y - 'A'] == letter);
         fold.append(y, letters.size() == 1);
       }
     }
   }
 };
 
-// Building a machine's letter table costs far more than a typical input, so
-// the two machines under test are kept per rotor choice and plugboard across
-// inputs; only their positions are set anew. The table depends on nothing else.
-std::pair<Machine*, Machine*> MachinesFor(const Settings& s) {
-  using Key = std::pair<std::array<int, kSlots>, Alphabet>;
-  static std::map<Key, std::unique_ptr<Machine[]>> cache;
-  if (cache.size() > 64) cache.clear();
-  auto& machines = cache[Key{s.rotorTypes, s.alphabet}];
-  if (!machines) {
-    machines = std::make_unique<Machine[]>(2);
-    s.applyTo(machines[0]);
-    s.applyTo(machines[1]);
+// Chunk sizes from one byte of the input: a few letters to a few blocks,
+// varying from chunk to chunk.
+class Chunking {
+ public:
+  explicit Chunking(std::uint8_t seed) : b_(seed) {}
+  std::size_t next() {
+    const std::uint8_t b = b_;
+    b_ = static_cast<std::uint8_t>(b_ * 37 + 101);
+    return b < 200 ? 1 + b % 32 : 64 * (b - 199);
   }
-  for (int i = 0; i < 2; ++i) {
-    for (int slot = 0; slot < kSlots; ++slot) machines[i].setPosition(slot, s.positions[slot]);
-  }
-  return {&machines[0], &machines[1]};
-}
+
+ private:
+  std::uint8_t b_;
+};
 
 // Writes out what zerbin-cli would, chunk by chunk.
-std::string Streamed(Message& message, std::string_view text, Input& chunking) {
+std::string Streamed(Message& message, std::string_view text, Chunking& chunking) {
   std::string written;
   while (!text.empty()) {
-    const std::uint8_t b = chunking.byte();
-    const std::size_t n = std::min<std::size_t>(text.size(), b < 200 ? 1 + b % 32 : 64 * (b - 199));
+    const std::size_t n = std::min(text.size(), chunking.next());
     message.CipherAll(text.substr(0, n));
     text.remove_prefix(n);
     const std::string_view settled = message.settledCipher();
@@ -117,11 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool two = split != 0;
 
   Reference ref(settings);
-  const auto [wholeMachine, streamedMachine] = MachinesFor(settings);
-  Machine& whole = *wholeMachine;
+  Machine whole;
+  Machine streamedMachine;
+  settings.applyTo(whole);
+  settings.applyTo(streamedMachine);
   Message inMemory(whole);
-  Message streamed(*streamedMachine);
-  Input chunking(&chunkSeed, 1);
+  Message streamed(streamedMachine);
+  Chunking chunking(chunkSeed);
 
   std::size_t machineLetters = 0;
   for (int r = 0; r < (two ? 2 : 1); ++r) {
@@ -130,11 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     inMemory.CipherAll(run);
     ZERBIN_CHECK(inMemory.cipherString() == ref.fold.cipher);
     ZERBIN_CHECK(inMemory.foldState() == ref.fold.state);
-    ZERBIN_CHECK(CheckedPositionIndex(whole) == CheckedPositionIndex(ref.machine));
+    ZERBIN_CHECK(CheckedPositionIndex(whole) == ref.index);
 
     ZERBIN_CHECK(Streamed(streamed, run, chunking) == inMemory.cipherString());
     ZERBIN_CHECK(streamed.foldState() == inMemory.foldState());
-    ZERBIN_CHECK(streamedMachine->positionIndex() == whole.positionIndex());
+    ZERBIN_CHECK(streamedMachine.positionIndex() == whole.positionIndex());
 
     if (settings.valid()) {
       for (const char c : run) {

@@ -3,6 +3,7 @@
 // and a check that aborts with a message libFuzzer reports as a crash.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/letter_table_cache.h"
 #include "core/machine.h"
 #include "core/punctuation.h"
 
@@ -39,6 +41,23 @@ class Input {
   std::size_t at_ = 0;
 };
 
+// The plugboards the targets choose from. A letter table costs far more to
+// build than an input costs to run, so the tables are built once per process
+// (Tables()) for these few, and each machine shares them; any other plugboard
+// gives its table by the same code, which the core tests check exhaustively.
+inline constexpr std::array<std::string_view, 4> kPlugboards{
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ",  // no pairs
+    "BACDEFGHIJKLMNOPQRSTUVWXYZ",  // one pair
+    "ZYXWVUTSRQPONMLKJIHGFEDCBA",  // thirteen pairs
+    "QWERTYUIOPASDFGHJKLZXCVBNM",  // a permutation that is not pairs
+};
+
+// Every valid rotor choice with every plugboard above fits.
+inline LetterTableCache& Tables() {
+  static LetterTableCache tables(kRotorTypes * kRotorTypes * kRotorTypes * kPlugboards.size());
+  return tables;
+}
+
 // Everything a machine starts from.
 struct Settings {
   std::array<int, kSlots> rotorTypes{};
@@ -53,6 +72,7 @@ struct Settings {
     return (positions[0] * kLetters + positions[1]) * kLetters + positions[2];
   }
   void applyTo(Machine& m) const {
+    m.shareTables(Tables());
     for (int slot = 0; slot < kSlots; ++slot) {
       m.setRotorType(slot, rotorTypes[slot]);
       m.setPosition(slot, positions[slot]);
@@ -61,19 +81,14 @@ struct Settings {
   }
 };
 
-// Seven bytes and two per plug: rotor types (any, so invalid choices come
-// up too), positions, and a plugboard made of exchanges as the plugboard
-// window makes it; exchanges that share letters give any permutation.
+// Seven bytes: rotor types (any, so invalid choices come up too), positions,
+// and one of the plugboards above.
 inline Settings ReadSettings(Input& in) {
   Settings s;
   for (auto& t : s.rotorTypes) t = in.byte() % kRotorTypes;
   for (auto& p : s.positions) p = in.byte() % kLetters;
-  const int swaps = in.byte() % 14;
-  for (int i = 0; i < swaps; ++i) {
-    const int a = in.byte() % kLetters;
-    const int b = in.byte() % kLetters;
-    std::swap(s.alphabet[a], s.alphabet[b]);
-  }
+  const std::string_view plugboard = kPlugboards[in.byte() % kPlugboards.size()];
+  std::copy(plugboard.begin(), plugboard.end(), s.alphabet.begin());
   return s;
 }
 
