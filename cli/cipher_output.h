@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/program.h"
 #include "cli/transport.h"
 
 namespace zerbin::cli {
@@ -13,7 +14,8 @@ namespace zerbin::cli {
 class CipherOutput {
  public:
   // group: letters per group, 0 for the cipher text as it comes.
-  explicit CipherOutput(int group) : grouped_(group != 0), groups_(group) {}
+  CipherOutput(const Program& program, int group)
+      : program_(program), grouped_(group != 0), groups_(group) {}
 
   // Writes the next part of the cipher text; in groups, only its letters.
   // False after reporting an error.
@@ -22,6 +24,7 @@ class CipherOutput {
   bool finish();
 
  private:
+  const Program& program_;
   bool grouped_;
   Groups groups_;
   std::string buffer_;

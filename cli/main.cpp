@@ -9,19 +9,19 @@
 
 #include "cli/cipher_output.h"
 #include "cli/folded_words.h"
+#include "cli/input.h"
 #include "cli/options.h"
+#include "cli/program.h"
 #include "cli/skipped.h"
-#include "cli/streams.h"
 #include "cli/transport.h"
 #include "core/key_replay.h"
 #include "core/machine.h"
 #include "core/message.h"
 #include "core/punctuation.h"
-#include "core/version.h"
 
 namespace {
 
-using zerbin::cli::WriteAll;
+using zerbin::cli::Program;
 
 constexpr std::size_t kChunk = 1 << 18;  // input read per call; output leaves in blocks of ~this
 
@@ -33,35 +33,27 @@ std::string WiringLine(std::string_view name, const zerbin::Wiring& row) {
   return line;
 }
 
-int ShowWiring() {
+int ShowWiring(const Program& program) {
   std::string text;
   for (int t = 0; t < zerbin::kRotorTypes; ++t) {
     text += WiringLine("rotor " + std::string(zerbin::RotorLabels[t]), zerbin::RotorWiring[t]);
   }
   text += WiringLine("reflector", zerbin::ReflectorWiring);
-  return WriteAll(STDOUT_FILENO, text) ? 0 : 1;
-}
-
-std::string VersionText() {
-  return std::string("zerbin-cli (Zerbin) ") + zerbin::kVersion +
-         "\n"
-         "Copyright (c) the Zerbin authors.\n"
-         "License: MIT <https://opensource.org/licenses/MIT>.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+  return program.answer(text);
 }
 
 // The input through the machine: in one go (streamed), in one go unfolded
 // for groups, or as key presses.
 class Run {
  public:
-  Run(const zerbin::cli::Options& options, zerbin::Machine& machine, zerbin::Message& message)
+  Run(const Program& program, const zerbin::cli::Options& options, zerbin::Machine& machine,
+      zerbin::Message& message)
       : options_(options),
         message_(message),
         replay_(message),
         unfolded_(machine),
         skipped_(options.keys),
-        output_(options.group) {}
+        output_(program, options.group) {}
 
   bool feed(char* data, std::size_t size) {
     std::string_view text(data, size);
@@ -128,28 +120,26 @@ int main(int argc, char** argv) {
   // whatever the signal's handling was when the program started.
   std::signal(SIGPIPE, SIG_DFL);
 
+  const Program program("zerbin-cli");
   const auto parsed = zerbin::cli::ParseOptions(argc, argv);
-  if (!parsed.options) {
-    zerbin::cli::Error(parsed.error);
-    WriteAll(STDERR_FILENO, "Try 'zerbin-cli --help' for more information.\n");
-    return 2;
-  }
+  if (!parsed.options) return program.usageError(parsed.error);
   const auto& options = *parsed.options;
-  if (options.help) return WriteAll(STDOUT_FILENO, zerbin::cli::kUsage) ? 0 : 1;
-  if (options.version) return WriteAll(STDOUT_FILENO, VersionText()) ? 0 : 1;
-  if (options.showWiring) return ShowWiring();
+  if (options.help) return program.answer(zerbin::cli::kUsage);
+  if (options.version) return program.answer(program.versionText());
+  if (options.showWiring) return ShowWiring(program);
 
-  zerbin::cli::Input input(options.files);
+  zerbin::cli::Input input(program, options.files);
   if (!input.check()) return 1;
   if (!options.quiet && input.readsTerminal()) {
-    WriteAll(STDERR_FILENO,
-             "zerbin-cli: reading the terminal; end the text with Ctrl+D on a line of its own\n");
+    program.writeAll(
+        STDERR_FILENO,
+        "zerbin-cli: reading the terminal; end the text with Ctrl+D on a line of its own\n");
   }
 
   zerbin::Machine machine;
   machine.applySettings(options.settings);
   zerbin::Message message(machine);
-  Run run(options, machine, message);
+  Run run(program, options, machine, message);
 
   std::vector<char> buffer(kChunk);
   while (true) {
@@ -161,14 +151,14 @@ int main(int argc, char** argv) {
   if (!run.finish()) return 1;
 
   // The note is advice: a stream that cannot take it changes nothing.
-  if (const std::string note = run.note(); !note.empty()) WriteAll(STDERR_FILENO, note);
+  if (const std::string note = run.note(); !note.empty()) program.writeAll(STDERR_FILENO, note);
   if (options.state) {
     std::string positions;
     for (const auto p : machine.state().position) positions += static_cast<char>('A' + p);
     // The state is part of the result: losing it is a failure.
     const std::string line =
         "positions " + positions + " fold " + std::to_string(run.foldState()) + "\n";
-    if (!WriteAll(STDERR_FILENO, line)) return 1;
+    if (!program.writeAll(STDERR_FILENO, line)) return 1;
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// zerbin-cli's standard streams and input files: errors reported in one
-// format, writes that go out whole, and the FILE operands read as one input.
+// The FILE operands of a command-line program, read as one input: "-" is
+// standard input, and a file that cannot be read, or a folder, is reported
+// with its name and the system's reason.
 #pragma once
 
 #include <sys/types.h>
@@ -10,20 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/program.h"
+
 namespace zerbin::cli {
-
-// "zerbin-cli: error: message" on standard error.
-void Error(const std::string& message);
-
-// Writes everything to fd or reports why not (a closed pipe ends the
-// program by SIGPIPE before that, unless the signal is blocked).
-bool WriteAll(int fd, std::string_view data);
 
 // The FILE operands in order as one stream; "-" is standard input, and no
 // operand at all means standard input.
 class Input {
  public:
-  explicit Input(std::vector<std::string> files);
+  Input(const Program& program, std::vector<std::string> files);
   ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -42,6 +38,7 @@ class Input {
  private:
   std::string name(std::size_t index) const;  // as error messages show it
 
+  const Program& program_;
   std::vector<std::string> files_;
   std::size_t next_ = 0;  // the operand after the one open
   int fd_ = -1;           // the open one, -1 between files

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/streams.h"
+#include "cli/input.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include "cli/options.h"
 
 namespace zerbin::cli {
 
@@ -27,29 +25,8 @@ bool SameRegularFile(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-void Error(const std::string& message) {
-  std::fprintf(stderr, "zerbin-cli: error: %s\n", message.c_str());
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      // A reader that went away is no error to report, as for any filter.
-      if (errno != EPIPE) {
-        Error(std::string(fd == STDERR_FILENO ? "cannot write standard error: "
-                                              : "cannot write standard output: ") +
-              std::strerror(errno));
-      }
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-Input::Input(std::vector<std::string> files) : files_(std::move(files)) {
+Input::Input(const Program& program, std::vector<std::string> files)
+    : program_(program), files_(std::move(files)) {
   if (files_.empty()) files_.emplace_back("-");
 }
 
@@ -69,14 +46,14 @@ bool Input::check() const {
     if (IsStandardInput(files_[i])) {
       if (::fstat(STDIN_FILENO, &in) != 0) continue;  // reported when it is read
     } else if (::stat(files_[i].c_str(), &in) != 0) {
-      Error("cannot open " + name(i) + ": " + std::strerror(errno));
+      program_.error("cannot open " + name(i) + ": " + std::strerror(errno));
       return false;
     } else if (S_ISDIR(in.st_mode)) {
-      Error("cannot read " + name(i) + ": " + std::strerror(EISDIR));
+      program_.error("cannot read " + name(i) + ": " + std::strerror(EISDIR));
       return false;
     }
     if (outKnown && SameRegularFile(in, out)) {
-      Error(name(i) + " is the same file as standard output; nothing written");
+      program_.error(name(i) + " is the same file as standard output; nothing written");
       return false;
     }
   }
@@ -102,7 +79,7 @@ ssize_t Input::read(std::vector<char>& buffer) {
         fd_ = ::open(files_[open_].c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
           owned_ = false;
-          Error("cannot open " + name(open_) + ": " + std::strerror(errno));
+          program_.error("cannot open " + name(open_) + ": " + std::strerror(errno));
           return -1;
         }
       }
@@ -111,7 +88,7 @@ ssize_t Input::read(std::vector<char>& buffer) {
     if (n > 0) return n;
     if (n < 0) {
       if (errno == EINTR) continue;
-      Error("cannot read " + name(open_) + ": " + std::strerror(errno));
+      program_.error("cannot read " + name(open_) + ": " + std::strerror(errno));
       return -1;
     }
     if (owned_) ::close(fd_);
