@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,14 +32,18 @@ constexpr const char* kUsage =
     "produced it. On success prints the settings as zerbin-cli options and the\n"
     "deciphered message, and exits 0; exits 3 when nothing convincing was found.\n"
     "\n"
+    "Reads at most 16 MiB. A message too short to tell from chance (under 50\n"
+    "letters, or under 70 besides the crib's) exits 3 at once.\n"
+    "\n"
     "options:\n"
     "  -c, --crib TEXT          clear text known to be in the message (typed as in\n"
     "                           the window: spaces, full stops, digits ... as codes)\n"
     "  -a, --at N               the crib starts at cipher letter N (from 0; a folded\n"
     "                           character counts as its three letters) [anywhere]\n"
-    "  -t, --threads N          threads to search with [every core]\n"
-    "  -s, --seed N             seed of the random restarts [1]\n"
-    "  -T, --time-limit SECS    give up after this many seconds [300]\n"
+    "  -t, --threads N          threads to search with, 1 to 1024 [every core]\n"
+    "  -s, --seed N             seed of the random restarts, 0 to 2^62 [1]\n"
+    "  -T, --time-limit SECS    give up after this many seconds, more than 0 and\n"
+    "                           at most 10000000 (decimals allowed) [300]\n"
     "      --shard K/N          search only part K of N near-equal parts of the\n"
     "                           rotor settings (1 <= K <= N <= 10000), so that N\n"
     "                           machines share a search; exits 3 when the answer\n"
@@ -75,9 +81,13 @@ bool ParseShard(const char* text, zerbin::search::Shard& shard) {
   return true;
 }
 
+// One bar for the whole search: how far it is through its plan (which never
+// goes back), the stage it is in, and, once the rate is known, how long it
+// can still take at most: the rest of the plan at the rate so far, or the
+// time limit's remainder if that comes first. It stops earlier when it finds.
 class ProgressBar {
  public:
-  explicit ProgressBar(bool on) : on_(on) {}
+  ProgressBar(bool on, double timeLimit) : on_(on), timeLimit_(timeLimit) {}
   ~ProgressBar() { Clear(); }
   void Clear() {
     if (on_ && drawn_) std::fputs("\r\033[K", stderr);
@@ -86,33 +96,56 @@ class ProgressBar {
   void Show(const zerbin::search::Progress& p) {
     if (!on_) return;
     const auto now = std::chrono::steady_clock::now();
-    if (p.stage != stage_) {
-      stage_ = p.stage;
-      stageBegin_ = now;
-    } else if (now - last_ < std::chrono::milliseconds(100)) {
-      return;
-    }
+    fraction_ = std::max(fraction_, std::min(1.0, p.fraction));
+    if (p.stage == stage_ && drawn_ && now - last_ < std::chrono::milliseconds(200)) return;
+    stage_ = p.stage;
     last_ = now;
-    const double spent = std::chrono::duration<double>(now - stageBegin_).count();
-    const int width = 30;
-    const int filled = static_cast<int>(p.fraction * width + 0.5);
+    const double spent = std::chrono::duration<double>(now - begin_).count();
+    constexpr int kWidth = 30;
+    const int filled = static_cast<int>(fraction_ * kWidth);
     std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.resize(width, '.');
-    char left[32] = "";
-    if (p.fraction > 0.02)
-      std::snprintf(left, sizeof left, ", %.0f s left", spent / p.fraction * (1 - p.fraction));
-    std::fprintf(stderr, "\r\033[K%-10s [%s] %3.0f%%%s", stage_.c_str(), bar.c_str(),
-                 p.fraction * 100, left);
+    bar.resize(kWidth, '.');
+    char left[48] = "";
+    if (spent >= 2 && fraction_ >= 0.01) {
+      double most = spent / fraction_ * (1 - fraction_);
+      if (timeLimit_ > 0) most = std::min(most, std::max(0.0, timeLimit_ - spent));
+      std::snprintf(left, sizeof left, ", at most %.0f s left", std::ceil(most));
+    }
+    std::fprintf(stderr, "\r\033[K[%s] %3d%% %s%s", bar.c_str(), static_cast<int>(fraction_ * 100),
+                 stage_.c_str(), left);
     std::fflush(stderr);
     drawn_ = true;
   }
 
  private:
   bool on_;
+  double timeLimit_;
   bool drawn_ = false;
+  double fraction_ = 0;
   std::string stage_;
-  std::chrono::steady_clock::time_point stageBegin_, last_;
+  std::chrono::steady_clock::time_point begin_ = std::chrono::steady_clock::now(), last_;
 };
+
+// The cipher text, up to the cap; refused (nullopt, with the reason) when
+// the input is longer, before the rest is read.
+constexpr std::size_t kInputCap = std::size_t{16} << 20;
+
+std::optional<std::string> ReadCapped(std::istream& in, std::string& error) {
+  std::string input;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    input.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (input.size() > kInputCap) {
+      error = "the cipher text is longer than 16 MiB, more than zerbin-find reads";
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    error = std::string("cannot read the cipher text: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  return input;
+}
 
 }  // namespace
 
@@ -199,21 +232,20 @@ int main(int argc, char** argv) {
   if (argc - optind > 1) return Fail("at most one input file");
   if (at >= 0 && !haveCrib) return Fail("--at needs --crib");
 
-  std::string input;
+  std::optional<std::string> input;
+  std::string readError;
   if (optind < argc) {
     std::ifstream file(argv[optind], std::ios::binary);
     if (!file)
       return Fail(std::string("cannot read ") + argv[optind] + ": " + std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    input = buffer.str();
+    input = ReadCapped(file, readError);
   } else {
-    std::ostringstream buffer;
-    buffer << std::cin.rdbuf();
-    input = buffer.str();
+    input = ReadCapped(std::cin, readError);
   }
+  if (!input) return Fail(readError);
 
-  const auto cipher = zerbin::search::ReadCipherText(input);
+  const auto cipher = zerbin::search::ReadCipherText(*input);
+  input.reset();
   if (cipher.letters.empty()) return Fail(cipher.error);
   if (haveCrib) {
     const auto expanded = zerbin::search::ExpandClear(crib);
@@ -239,20 +271,30 @@ int main(int argc, char** argv) {
     options.folded = cipher.folded;
   }
 
-  ProgressBar bar(!quiet && ::isatty(STDERR_FILENO));
+  ProgressBar bar(!quiet && ::isatty(STDERR_FILENO), options.timeLimit);
   options.progress = [&bar](const zerbin::search::Progress& p) { bar.Show(p); };
   const auto result = zerbin::search::Find(cipher.letters, options);
   bar.Clear();
   if (!result.found) {
-    bar.Clear();
     const std::string where = options.shard.count > 1
                                   ? " in shard " + std::to_string(options.shard.index) + "/" +
                                         std::to_string(options.shard.count)
                                   : "";
-    std::fprintf(stderr,
-                 "zerbin-find: nothing convincing found%s (%s; best %.2f per quadgram, needed "
-                 "%.2f)\n",
-                 where.c_str(), result.limit.c_str(), result.scorePerQuadgram, result.threshold);
+    const long long letters = static_cast<long long>(cipher.letters.size());
+    if (result.lettersNeeded > 0) {
+      std::fprintf(stderr,
+                   "zerbin-find: nothing found: the message is too short to be sure (%lld "
+                   "letters; about %d would do)\n",
+                   letters, result.lettersNeeded);
+    } else if (result.scored) {
+      std::fprintf(
+          stderr,
+          "zerbin-find: nothing convincing found%s (%s; best %.2f per quadgram, needed %.2f)\n",
+          where.c_str(), result.limit.c_str(), result.scorePerQuadgram, result.threshold);
+    } else {
+      std::fprintf(stderr, "zerbin-find: nothing convincing found%s (%s)\n", where.c_str(),
+                   result.limit.c_str());
+    }
     return 3;
   }
 

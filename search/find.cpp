@@ -5,12 +5,14 @@
 // the time budget (deadline).
 #include "search/find.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
 #include "core/machine.h"
 #include "search/context.h"
 #include "search/crib_search.h"
+#include "search/pass_mark.h"
 #include "search/text_search.h"
 
 namespace zerbin::search {
@@ -72,12 +74,114 @@ MachineLetters Decipher(const Settings& settings, const MachineLetters& cipher) 
   return out;
 }
 
+namespace {
+
+// A stretch of a long message that the search reads, and the crib's place in it.
+struct Window {
+  int first = 0;
+  int length = 0;
+};
+
+// The windows the search reads, in turn: the whole message when it is short
+// enough; else the window around the crib's known place, the first window
+// without a crib, or, for a crib anywhere, windows that between them hold
+// every place the crib can stand.
+std::vector<Window> Windows(int n, const FindOptions& options) {
+  if (n <= kSearchWindow) return {{0, n}};
+  if (options.crib.empty()) return {{0, kSearchWindow}};
+  const int length = static_cast<int>(options.crib.size());
+  if (options.at >= 0) {
+    const int first = std::clamp(options.at + length / 2 - kSearchWindow / 2, 0, n - kSearchWindow);
+    return {{first, kSearchWindow}};
+  }
+  std::vector<Window> windows;
+  for (int first = 0;; first += kSearchWindow - length + 1) {
+    windows.push_back({std::min(first, n - kSearchWindow), kSearchWindow});
+    if (first + kSearchWindow >= n) break;
+  }
+  return windows;
+}
+
+// The decipherment holds the crib at `at`, but for folded letters; with
+// at < 0, anywhere. Checked through the core's machine, apart from the
+// search's own tables.
+bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) {
+  const auto& crib = options.crib;
+  auto holdsAt = [&](std::size_t place) {
+    if (place + crib.size() > clear.size()) return false;
+    for (std::size_t j = 0; j < crib.size(); ++j) {
+      const std::size_t k = place + j;
+      const bool folded = k < options.folded.size() && options.folded[k];
+      if (!folded && clear[k] != crib[j]) return false;
+    }
+    return true;
+  };
+  if (at >= 0) return holdsAt(static_cast<std::size_t>(at));
+  for (std::size_t place = 0; place + crib.size() <= clear.size(); ++place) {
+    if (holdsAt(place)) return true;
+  }
+  return false;
+}
+
+FindResult SearchWindow(const MachineLetters& cipher, const Window& w, const FindOptions& options,
+                        const Deadline& deadline) {
+  if (w.first == 0 && w.length == static_cast<int>(cipher.size())) {
+    SearchContext context(cipher, options, deadline);
+    FindResult r = options.crib.empty() ? SearchCipherText(context) : SearchWithCrib(context);
+    r.settingsTried = context.settingsTried;
+    r.lettersTried = context.lettersTried;
+    return r;
+  }
+  const MachineLetters part(cipher.begin() + w.first, cipher.begin() + w.first + w.length);
+  FindOptions local = options;
+  if (options.at >= 0) local.at = options.at - w.first;
+  local.folded.clear();
+  for (int k = w.first;
+       k < w.first + w.length && static_cast<std::size_t>(k) < options.folded.size(); ++k)
+    local.folded.push_back(options.folded[static_cast<std::size_t>(k)]);
+  // The window's first letter is the message's letter w.first: its start
+  // is the message's start that many keys on.
+  local.firstStart = (options.firstStart + w.first) % kPositions;
+  local.progress = options.progress;
+  FindResult r = SearchWindow(part, {0, w.length}, local, deadline);
+  r.settings.start = ((r.settings.start - w.first) % kPositions + kPositions) % kPositions;
+  if (r.cribAt >= 0) r.cribAt += w.first;
+  return r;
+}
+
+}  // namespace
+
 FindResult Find(const MachineLetters& cipher, const FindOptions& options) {
   const auto begin = std::chrono::steady_clock::now();
-  SearchContext context(cipher, options);
-  FindResult result = options.crib.empty() ? SearchCipherText(context) : SearchWithCrib(context);
-  result.settingsTried = context.settingsTried;
-  result.lettersTried = context.lettersTried;
+  const Deadline deadline(options.timeLimit);
+  const Plan plan = options.crib.empty() ? Plan::kCipherText : Plan::kCrib;
+  const int n = static_cast<int>(cipher.size());
+  const int cribLength = static_cast<int>(options.crib.size());
+  FindResult result;
+  if (n - cribLength < PassMark::Shortest(plan)) {
+    result.lettersNeeded = PassMark::Enough(plan) + cribLength;
+    result.limit = "the message is too short to be sure";
+    return result;
+  }
+  for (const Window& w : Windows(n, options)) {
+    FindResult r = SearchWindow(cipher, w, options, deadline);
+    r.settingsTried += result.settingsTried;
+    r.lettersTried += result.lettersTried;
+    if (!result.scored ||
+        (r.scored && r.scorePerQuadgram - r.threshold > result.scorePerQuadgram - result.threshold))
+      result = r;
+    else {
+      result.settingsTried = r.settingsTried;
+      result.lettersTried = r.lettersTried;
+      if (!r.limit.empty()) result.limit = r.limit;
+    }
+    if (result.found || deadline.passed()) break;
+  }
+  if (result.found && !options.crib.empty() &&
+      !HoldsCrib(Decipher(result.settings, cipher), options, result.cribAt)) {
+    result.found = false;
+    result.limit = "the best decipherment does not hold the crib";
+  }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   return result;
 }

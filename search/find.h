@@ -33,9 +33,12 @@ struct Settings {
 // The clear machine letters the settings give for a cipher text.
 MachineLetters Decipher(const Settings& settings, const MachineLetters& cipher);
 
+// How far the search is through its whole plan (every stage, every round):
+// `fraction` never goes back. The plan is the most the search does when
+// nothing reads as English; it stops earlier when something does.
 struct Progress {
   std::string stage;
-  double fraction = 0;  // of the present stage
+  double fraction = 0;
 };
 
 struct FindOptions {
@@ -63,8 +66,14 @@ struct FindOptions {
 struct FindResult {
   bool found = false;
   Settings settings;
-  double scorePerQuadgram = 0;  // of the best decipherment seen
-  double threshold = 0;         // the score it had to reach
+  // The best decipherment's score per quadgram, over the letters the crib
+  // does not cover, and the pass mark it had to reach; only when scored.
+  bool scored = false;
+  double scorePerQuadgram = 0;
+  double threshold = 0;
+  int cribAt = -1;  // where the found decipherment holds the crib
+  // When the message is too short to be sure: about how many letters would do.
+  int lettersNeeded = 0;
   std::uint64_t settingsTried = 0;
   std::uint64_t lettersTried = 0;
   double seconds = 0;
@@ -72,6 +81,11 @@ struct FindResult {
 };
 
 FindResult Find(const MachineLetters& cipher, const FindOptions& options);
+
+// The most letters the search reads: a longer message is searched in windows
+// of this many letters (the one around the crib, the first one without a
+// crib), and the settings found hold for the whole message.
+inline constexpr int kSearchWindow = 10000;
 
 // Rotor orders: every way to put kSlots different rotor types in the slots.
 inline constexpr int kRotorOrders = [] {

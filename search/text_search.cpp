@@ -47,25 +47,60 @@ class TextSearch {
       : c_(context), n_(context.length()), m_(std::min(n_, kRankLetters)) {}
 
   FindResult Run() {
-    RankStraight();
     // Plugboards of pairs first, as people mostly wire them, over the part of
     // the ranking where the true setting nearly always is; then any
     // permutation, whose climbs stall more often, over all of it; then pairs
     // over the rest.
-    const std::size_t head = ranked_.size() / kPairsFirstPart;
+    const std::size_t settings = SettingsSearched();
+    const std::size_t head = settings / kPairsFirstPart;
+    const std::array passes{Pass{true, 0, head}, Pass{false, 0, settings},
+                            Pass{true, head, settings}};
+    double plan = RankWork();
+    for (const Pass& pass : passes) plan += PassWork(pass);
+    c_.SetPlan(plan);
+
+    RankStraight();
     FindResult result;
-    for (const Pass& pass :
-         {Pass{true, 0, head}, Pass{false, 0, ranked_.size()}, Pass{true, head, ranked_.size()}}) {
+    for (const Pass& pass : passes) {
       RunPass(pass);
-      if (c_.deadline.passed()) result.limit = Deadline::kReached;
-      if (c_.deadline.passed() || Convincing()) break;
+      if (Convincing()) break;
+      if (c_.deadline.passed()) {
+        result.limit = Deadline::kReached;
+        break;
+      }
     }
-    c_.Conclude(result, best_ ? &*best_ : nullptr);
+    c_.Conclude(result, best_);
     return result;
   }
 
  private:
-  bool Convincing() const { return best_ && *best_->score >= c_.bar(); }
+  bool Convincing() const { return best_ && *best_->margin >= 0; }
+
+  // The work of each step, in letter operations, for the progress report.
+  std::size_t SettingsSearched() const {
+    std::size_t settings = 0;
+    for (const OrderStarts& run : c_.starts) settings += static_cast<std::size_t>(run.count);
+    return settings;
+  }
+  double RankWork() const { return static_cast<double>(SettingsSearched()) * m_; }
+  double ScreenWork(bool pairs) const {
+    // A coincidence climb: the bins, then a few rounds of 325 trial changes.
+    const double climb = 26.0 * m_ + 30000;
+    // A quadgram climb: a few rounds of 325 trial swaps over the text, per restart.
+    const double quadgrams = 1625.0 * n_ * (kTextRestarts + 1);
+    return kClimbedPerChunk * (quadgrams + (pairs ? 0 : kCoincidenceRestarts * climb));
+  }
+  double ChunkWork(bool pairs, std::size_t settings) const {
+    return static_cast<double>(settings) * (26.0 * m_ + 30000) + ScreenWork(pairs);
+  }
+  double PassWork(const Pass& pass) const {
+    double work = 0;
+    std::size_t size = kFirstChunk;
+    for (std::size_t from = pass.first; from < pass.last;
+         from += size, size = std::min(2 * size, kChunk))
+      work += ChunkWork(pass.pairs, std::min(pass.last, from + size) - from);
+    return work;
+  }
 
   // Stage 1: every setting with a straight plugboard, ranked by how unevenly
   // the letters leaving the rotors fall (the plugboard's way out only renames
@@ -80,19 +115,21 @@ class TextSearch {
       begin.push_back(ranked_.size());
       ranked_.resize(ranked_.size() + static_cast<std::size_t>(run.count));
     }
-    ParallelFor(static_cast<int>(c_.orders.size()), c_.threads, c_.Ticker("rank"), [&](int i) {
-      const OrderTable& table = c_.Table(c_.orders[i]);
-      Ranked* out = ranked_.data() + begin[i];
-      for (int j = 0; j < c_.starts[i].count; ++j) {
-        const int s = c_.starts[i].first + j;
-        std::array<int, kLetters> hist{};
-        const std::uint8_t* base = table.row(s);
-        for (int k = 0; k < m_; ++k) ++hist[base[offsets[k]]];
-        std::int32_t score = 0;
-        for (const int h : hist) score += h * (h - 1);
-        out[j] = {score, i, s};
-      }
-    });
+    ParallelFor(static_cast<int>(c_.orders.size()), c_.threads,
+                c_.Ticker("ranking settings", 0, RankWork()), [&](int i) {
+                  if (c_.deadline.passed()) return;
+                  const OrderTable& table = c_.Table(c_.orders[i]);
+                  Ranked* out = ranked_.data() + begin[i];
+                  for (int j = 0; j < c_.starts[i].count; ++j) {
+                    const int s = (c_.starts[i].first + j) % kPositions;
+                    std::array<int, kLetters> hist{};
+                    const std::uint8_t* base = table.row(s);
+                    for (int k = 0; k < m_; ++k) ++hist[base[offsets[k]]];
+                    std::int32_t score = 0;
+                    for (const int h : hist) score += h * (h - 1);
+                    out[j] = {score, i, s};
+                  }
+                });
     c_.settingsTried += ranked_.size();
     c_.lettersTried += ranked_.size() * static_cast<std::uint64_t>(m_);
     std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& x, const Ranked& y) {
@@ -100,6 +137,7 @@ class TextSearch {
       if (x.order != y.order) return x.order < y.order;
       return x.start < y.start;
     });
+    done_ = RankWork();
   }
 
   void RunPass(const Pass& pass) {
@@ -109,8 +147,8 @@ class TextSearch {
       if (c_.deadline.passed()) break;
       const std::size_t end = std::min(pass.last, from + size);
       ScreenChunk(pass.pairs, from, end);
-      c_.Report(pass.pairs ? "english, pairs" : "english, any plugboard",
-                static_cast<double>(end - pass.first) / (pass.last - pass.first));
+      done_ += ChunkWork(pass.pairs, end - from);
+      c_.Report(pass.pairs ? "plugboard pairs" : "any plugboard", done_);
     }
   }
 
@@ -135,7 +173,7 @@ class TextSearch {
                 [&](int i) { ClimbQuadgrams(chunk_[i], pairs); });
     c_.lettersTried += keep * static_cast<std::uint64_t>(n_);
     for (std::size_t i = 0; i < keep; ++i) {
-      if (!best_ || *chunk_[i].score > *best_->score) best_ = chunk_[i];
+      if (Better(chunk_[i], best_)) best_ = chunk_[i];
     }
   }
 
@@ -158,6 +196,8 @@ class TextSearch {
       }
     }
     cand.score = climber.ClimbWithRestarts(cand.plug, 0, kTextRestarts, rng, c_.bar());
+    c_.Judge(cand);
+    if (*cand.margin >= 0) c_.Polish(cand, climber, rng);
   }
 
   SearchContext& c_;
@@ -166,6 +206,7 @@ class TextSearch {
   std::vector<Ranked> ranked_;
   std::vector<Candidate> chunk_;
   std::optional<Candidate> best_;
+  double done_ = 0;  // work done, for the progress report
 };
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST_F(FindCli, PrintsSettingsAndTheDecipheredMessage) {
 // part they searched.
 TEST_F(FindCli, FourShardsExactlyOneFinds) {
   const Outcome cipher = Run(ZERBIN_CLI_PATH, "-q -r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM",
-                             "Meet me at the old mill at 9 tonight. Bring the maps and the lamp.");
+                             "Meet me at the old mill at 9 tonight. Bring the maps and the lamp, "
+                             "and do not tell anyone where you are going.");
   ASSERT_EQ(cipher.status, 0);
   int found = 0;
   for (int k = 1; k <= 4; ++k) {
@@ -95,10 +96,63 @@ TEST_F(FindCli, FourShardsExactlyOneFinds) {
   EXPECT_EQ(found, 1);
 }
 
+// Input too short or too meaningless to be sure of: exit 3, never an answer.
+// The two cribs are the letters' own first words at their true place; the
+// messages are too short beside them to tell a decipherment from chance.
+struct UnsureCase {
+  const char* name;
+  const char* args;
+  std::string input;
+  const char* message;
+};
+
+std::string RandomLetters(std::size_t n, unsigned seed) {
+  std::string s;
+  std::uint32_t x = seed;
+  for (std::size_t i = 0; i < n; ++i) {
+    x = x * 1664525u + 1013904223u;
+    s.push_back(static_cast<char>('A' + (x >> 16) % 26));
+  }
+  return s;
+}
+
+class FindCliUnsure : public FindCli, public ::testing::WithParamInterface<UnsureCase> {};
+
+TEST_P(FindCliUnsure, ExitsThreeWithoutAnAnswer) {
+  const auto& c = GetParam();
+  const Outcome o =
+      Run(ZERBIN_FIND_PATH, std::string("-q --threads 2 --time-limit 1 ") + c.args, c.input);
+  EXPECT_EQ(o.status, 3) << o.out;
+  EXPECT_TRUE(o.out.empty()) << o.out;
+  EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("best 0.00"), std::string::npos) << o.err;
+}
+
+constexpr const char* kTooShort = "too short to be sure";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindCliUnsure,
+    ::testing::Values(UnsureCase{"one_letter", "", "A\n", kTooShort},
+                      UnsureCase{"two_letters", "", "AB\n", kTooShort},
+                      UnsureCase{"folded_characters", "", "SPCSTPQZASPC\n", kTooShort},
+                      UnsureCase{"random_30", "", RandomLetters(30, 1), kTooShort},
+                      UnsureCase{"random_60", "", RandomLetters(60, 2), "nothing convincing found"},
+                      UnsureCase{"random_300_crib", "--crib 'AT THE'", RandomLetters(300, 3),
+                                 "nothing convincing found"},
+                      // "Meet Anna at the cafe at 10, not 11." under -r II,I,V -p KQZ -b QWERTY...
+                      UnsureCase{"meet_anna", "--crib 'MEET ANNA' --at 0",
+                                 "JRLZQMXBSYYGVBOKKQQVRLFLTWZKCQMPZXWRBNIXTAUMVVPTNQORPRCELJTCG\n",
+                                 kTooShort},
+                      // "Meet me at the old bridge at noon." under -r III,V,II -p RDX -b RBCDKF...
+                      UnsureCase{"meet_me", "--crib 'MEET ME' --at 0",
+                                 "ALZBJFGIRCITFUTRGLNKIVPENRWMSVDFRPQQZJSNPZNRSBRPUI\n",
+                                 kTooShort}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ErrorCase {
   const char* name;
   const char* args;
-  const char* input;
+  std::string input;
   int status;
   const char* message;  // part of the error on standard error
 };
@@ -137,8 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"missing_value", "--crib", "ABCDEFGH", 2, "needs a value"},
         ErrorCase{"two_files", "a b", "ABCDEFGH", 2, "at most one input file"},
         ErrorCase{"missing_file", "/nonexistent/zerbin", "", 2, "cannot read"},
+        ErrorCase{"tab_in_ungrouped_text", "", "ABC\tDEF", 2, "holds the byte 9"},
         // Every crib letter meets itself: no place is possible, nothing is found.
-        ErrorCase{"nothing_found", "--crib ABCDEFGH", "ABCDEFGH", 3, "nothing convincing found"}),
+        ErrorCase{"nothing_found", "--crib AAAA", std::string(100, 'A'), 3,
+                  "nothing convincing found (the crib meets its own letter"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

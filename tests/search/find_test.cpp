@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "core/machine.h"
@@ -217,11 +218,60 @@ TEST(Find, ScalarDeductionsGiveTheSameAnswer) {
   EXPECT_EQ(fast.scorePerQuadgram, slow.scorePerQuadgram);
 }
 
+// Whatever the search answers, its decipherment holds the crib where it
+// says: at --at's place, or at the place it reports. 'the evening was' at 0
+// leaves groups of tied letters that close no cycle, which the climbs would
+// otherwise move freely.
+TEST(Find, FoundDeciphermentHoldsTheCrib) {
+  struct Case {
+    const char* crib;
+    int at;
+  };
+  const Settings s = RandomSettings(21, 10);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 200));
+  for (const Case& c : {Case{"the evening was", 0}, Case{"windows of the", -1}}) {
+    SCOPED_TRACE(c.crib);
+    FindOptions o = Narrow(s, 600);
+    o.crib = ExpandClear(c.crib).letters;
+    o.at = c.at;
+    const FindResult r = Find(m.letters, o);
+    ASSERT_TRUE(r.found) << r.limit;
+    ASSERT_GE(r.cribAt, 0);
+    if (c.at >= 0) {
+      EXPECT_EQ(r.cribAt, c.at);
+    }
+    const MachineLetters clear = Decipher(r.settings, m.letters);
+    EXPECT_TRUE(std::equal(o.crib.begin(), o.crib.end(), clear.begin() + r.cribAt));
+  }
+}
+
+// Chance scores of many climbed candidates reach English on short texts:
+// below the shortest length the pass mark allows, no search is made.
+TEST(Find, TooShortToBeSure) {
+  const Settings s = RandomSettings(22, 5);
+  const Message m = Encipher(s, "Meet me at noon.");
+  const FindResult r = Find(m.letters, Narrow(s, 100));
+  EXPECT_FALSE(r.found);
+  EXPECT_FALSE(r.scored);
+  EXPECT_GT(r.lettersNeeded, static_cast<int>(m.letters.size()));
+}
+
+TEST(RotorOrder, EveryOrderOnceAndNoOther) {
+  std::vector<std::array<int, kSlots>> seen;
+  for (int i = 0; i < kRotorOrders; ++i) seen.push_back(RotorOrder(i));
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(kRotorOrders, 60);
+  EXPECT_THROW(RotorOrder(-1), std::out_of_range);
+  EXPECT_THROW(RotorOrder(kRotorOrders), std::out_of_range);
+}
+
 TEST(Find, ImpossibleCribIsNotFound) {
   const Settings s = RandomSettings(15, 0);
-  const Message m = Encipher(s, "ABCDEFGHIJ");
+  const Message m = Encipher(s, std::string(kProse).substr(0, 120));
   FindOptions o = Narrow(s, 100);
   o.crib = m.letters;  // the machine never enciphers a letter to itself
+  o.crib.resize(10);
   o.at = 0;
   const FindResult r = Find(m.letters, o);
   EXPECT_FALSE(r.found);
@@ -297,6 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"folded", "AB CD.E?F'G7", "ABSPCCDSTPEQSLFQPFGQZH"},
                       ReadCase{"grouped", "ABCDE FGHIJ KL\n", "ABCDEFGHIJKL"},
                       ReadCase{"grouped_lines", "ABCDE FGHIJ\nKLMNO PQ\n", "ABCDEFGHIJKLMNOPQ"},
+                      ReadCase{"grouped_wide", "ABCDE  FGHIJ   KL\n", "ABCDEFGHIJKL"},
+                      ReadCase{"grouped_tabs", "ABCDE\tFGHIJ\t\tKLMNO \tPQ", "ABCDEFGHIJKLMNOPQ"},
+                      ReadCase{"tab_not_grouped", "ABC\tDEFGH", ""},
                       ReadCase{"unequal_groups_are_folds", "ABCDEFG HI JKL", "ABCDEFGSPCHISPCJKL"},
                       ReadCase{"empty", "", ""}, ReadCase{"only_breaks", "\n\n", ""},
                       ReadCase{"comma", "AB,C", ""}, ReadCase{"byte", "AB\x01", ""}),
