@@ -9,54 +9,64 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "cli/input.h"
+#include "cli/program.h"
 #include "core/machine.h"
 #include "core/message.h"
-#include "core/version.h"
 #include "search/cipher_text.h"
 #include "search/find.h"
 
 namespace {
 
+using zerbin::cli::Program;
+using zerbin::cli::Quoted;
+
 constexpr const char* kUsage =
-    "usage: zerbin-find [options] [FILE]\n"
-    "\n"
-    "Reads a cipher text (from FILE or standard input, grouped or not, as zerbin-cli\n"
-    "writes it) and searches for the rotors, start positions and plugboard that\n"
-    "produced it. On success prints the settings as zerbin-cli options and the\n"
-    "deciphered message, and exits 0; exits 3 when nothing convincing was found.\n"
+    "Usage: zerbin-find [OPTION]... [FILE]\n"
+    "Search for the rotors, start positions and plugboard of a cipher text read\n"
+    "from FILE, grouped or not, as zerbin-cli writes it. With no FILE, or when FILE\n"
+    "is -, read standard input. On success print the settings as zerbin-cli options\n"
+    "on one line, then the deciphered message.\n"
     "\n"
     "Reads at most 16 MiB. A message too short to tell from chance (under 50\n"
     "letters, or under 70 besides the crib's) exits 3 at once.\n"
     "\n"
-    "options:\n"
-    "  -c, --crib TEXT          clear text known to be in the message (typed as in\n"
+    "Options:\n"
+    "  -c, --crib=TEXT          clear text known to be in the message (typed as in\n"
     "                           the window: spaces, full stops, digits ... as codes)\n"
-    "  -a, --at N               the crib starts at cipher letter N (from 0; a folded\n"
+    "  -a, --at=N               the crib starts at cipher letter N (from 0; a folded\n"
     "                           character counts as its three letters) [anywhere]\n"
-    "  -t, --threads N          threads to search with, 1 to 1024 [every core]\n"
-    "  -s, --seed N             seed of the random restarts, 0 to 2^62 [1]\n"
-    "  -T, --time-limit SECS    give up after this many seconds, more than 0 and\n"
-    "                           at most 10000000 (decimals allowed) [300]\n"
-    "      --shard K/N          search only part K of N near-equal parts of the\n"
+    "  -t, --threads=N          threads to search with, 1 to 1024 [every core]\n"
+    "  -s, --seed=N             seed of the random restarts, 0 to 2^62 [1]\n"
+    "  -T, --time-limit=SECS    give up after this many seconds: more than 0, at\n"
+    "                           most 10000000, fractions allowed [300]\n"
+    "      --shard=K/N          search only part K of N near-equal parts of the\n"
     "                           rotor settings (1 <= K <= N <= 10000), so that N\n"
     "                           machines share a search; exits 3 when the answer\n"
     "                           is not in this part [1/1]\n"
     "  -q, --quiet              no progress bar\n"
     "  -h, --help               print this help and exit\n"
-    "      --version            print the version and exit\n";
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "zerbin-find: error: %s\n", message.c_str());
-  std::fputs("Try 'zerbin-find --help' for more information.\n", stderr);
-  return 2;
-}
+    "      --version            print the version and exit\n"
+    "\n"
+    "Examples:\n"
+    "  zerbin-cli -g 5 -r II,I,V -p KQZ letter.txt > cipher.txt\n"
+    "  zerbin-find --crib 'MEET ANNA' --at 0 cipher.txt\n"
+    "  zerbin-find -q --time-limit 600 cipher.txt\n"
+    "\n"
+    "Exit status:\n"
+    "  0  settings found and printed\n"
+    "  1  a file or stream could not be read or written\n"
+    "  2  bad options or unusable input (no letters, a character without a code,\n"
+    "     a crib that does not fit)\n"
+    "  3  nothing convincing was found (with --shard, in this part)\n"
+    "\n"
+    "Report problems on the Zerbin issue tracker:\n"
+    "<https://github.com/zerbin/zerbin/issues>\n";
 
 bool ParseNumber(const char* text, long long low, long long high, long long& value) {
   if (!text || !*text) return false;
@@ -130,26 +140,31 @@ class ProgressBar {
 // the input is longer, before the rest is read.
 constexpr std::size_t kInputCap = std::size_t{16} << 20;
 
-std::optional<std::string> ReadCapped(std::istream& in, std::string& error) {
+// The whole input; nullopt after reporting a read error (status 1) or an
+// input past kInputCap, refused before the rest is read (status 2).
+std::optional<std::string> ReadCapped(zerbin::cli::Input& in, const Program& program, int& status) {
   std::string input;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    input.append(buffer, static_cast<std::size_t>(in.gcount()));
+  std::vector<char> buffer(1 << 16);
+  while (true) {
+    const ssize_t n = in.read(buffer);
+    if (n < 0) {
+      status = 1;
+      return std::nullopt;
+    }
+    if (n == 0) return input;
+    input.append(buffer.data(), static_cast<std::size_t>(n));
     if (input.size() > kInputCap) {
-      error = "the cipher text is longer than 16 MiB, more than zerbin-find reads";
+      status =
+          program.usageError("the cipher text is longer than 16 MiB, more than zerbin-find reads");
       return std::nullopt;
     }
   }
-  if (in.bad()) {
-    error = std::string("cannot read the cipher text: ") + std::strerror(errno);
-    return std::nullopt;
-  }
-  return input;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Program program("zerbin-find");
   enum { kVersion = 256, kShard };
   static const option kLong[] = {
       {"crib", required_argument, nullptr, 'c'},
@@ -181,90 +196,85 @@ int main(int argc, char** argv) {
         break;
       case 'a':
         if (!ParseNumber(optarg, 0, 1LL << 40, at))
-          return Fail("--at takes a cipher letter number from 0, not '" + std::string(optarg) +
-                      "'");
+          return program.usageError("--at takes a cipher letter number from 0, not " +
+                                    Quoted(optarg));
         break;
       case 't':
         if (!ParseNumber(optarg, 1, 1024, v))
-          return Fail("--threads takes a number from 1 to 1024, not '" + std::string(optarg) + "'");
+          return program.usageError("--threads takes a number from 1 to 1024, not " +
+                                    Quoted(optarg));
         options.threads = static_cast<int>(v);
         break;
       case 's':
         if (!ParseNumber(optarg, 0, (1LL << 62), v))
-          return Fail("--seed takes a non-negative number, not '" + std::string(optarg) + "'");
+          return program.usageError("--seed takes a number from 0 to 2^62, not " + Quoted(optarg));
         options.seed = static_cast<std::uint64_t>(v);
         break;
       case 'T': {
         char* end = nullptr;
         const double secs = std::strtod(optarg, &end);
         if (*optarg == '\0' || *end != '\0' || !(secs > 0) || secs > 1e7)
-          return Fail("--time-limit takes a positive number of seconds, not '" +
-                      std::string(optarg) + "'");
+          return program.usageError(
+              "--time-limit takes a number of seconds above 0, at most 10000000, not " +
+              Quoted(optarg));
         options.timeLimit = secs;
         break;
       }
       case kShard:
         if (!ParseShard(optarg, options.shard))
-          return Fail("--shard takes K/N, part K of N (1 <= K <= N <= " +
-                      std::to_string(zerbin::search::kMaxShards) + "), not '" +
-                      std::string(optarg) + "'");
+          return program.usageError("--shard takes K/N, part K of N (1 <= K <= N <= " +
+                                    std::to_string(zerbin::search::kMaxShards) + "), not " +
+                                    Quoted(optarg));
         break;
       case 'q':
         quiet = true;
         break;
       case 'h':
-        std::fputs(kUsage, stdout);
-        return 0;
+        return program.answer(kUsage);
       case kVersion:
-        std::printf("zerbin-find %s\n", zerbin::kVersionShort);
-        return 0;
+        return program.answer(program.versionText());
       case ':':
-        return Fail(std::string("option ") +
-                    (optopt ? std::string("-") + static_cast<char>(optopt)
-                            : std::string(argv[optind - 1])) +
-                    " needs a value");
+        return program.usageError("option " + Quoted(argv[optind - 1]) + " needs a value");
       default:
-        return Fail(std::string("unknown option ") +
-                    (optopt ? std::string("-") + static_cast<char>(optopt)
-                            : std::string(argv[optind - 1])));
+        return program.usageError("unknown option " +
+                                  Quoted(optopt > 0 && optopt < 256
+                                             ? std::string("-") + static_cast<char>(optopt)
+                                             : std::string(argv[optind - 1])));
     }
   }
-  if (argc - optind > 1) return Fail("at most one input file");
-  if (at >= 0 && !haveCrib) return Fail("--at needs --crib");
+  if (argc - optind > 1) return program.usageError("at most one input file");
+  if (at >= 0 && !haveCrib) return program.usageError("--at needs --crib");
 
-  std::optional<std::string> input;
-  std::string readError;
-  if (optind < argc) {
-    std::ifstream file(argv[optind], std::ios::binary);
-    if (!file)
-      return Fail(std::string("cannot read ") + argv[optind] + ": " + std::strerror(errno));
-    input = ReadCapped(file, readError);
-  } else {
-    input = ReadCapped(std::cin, readError);
-  }
-  if (!input) return Fail(readError);
+  // A file that cannot be read is an I/O error (1), not bad usage.
+  zerbin::cli::Input in(program, {optind < argc ? argv[optind] : "-"});
+  if (!in.check()) return 1;
+  int status = 0;
+  std::optional<std::string> input = ReadCapped(in, program, status);
+  if (!input) return status;
 
   const auto cipher = zerbin::search::ReadCipherText(*input);
   input.reset();
-  if (cipher.letters.empty()) return Fail(cipher.error);
+  if (cipher.letters.empty()) return program.usageError(cipher.error);
   if (haveCrib) {
     const auto expanded = zerbin::search::ExpandClear(crib);
     if (expanded.bad) {
       const auto byte = static_cast<unsigned char>(*expanded.bad);
-      return Fail(byte >= 32 && byte < 127
-                      ? "the crib holds '" + std::string(1, *expanded.bad) + "', which has no code"
-                      : "the crib holds the byte " + std::to_string(byte) + ", which has no code");
+      return program.usageError(
+          byte >= 32 && byte < 127
+              ? "the crib holds '" + std::string(1, *expanded.bad) + "', which has no code"
+              : "the crib holds the byte " + std::to_string(byte) + ", which has no code");
     }
-    if (expanded.letters.empty()) return Fail("the crib is empty");
+    if (expanded.letters.empty()) return program.usageError("the crib is empty");
     const long long n = static_cast<long long>(cipher.letters.size());
     const long long length = static_cast<long long>(expanded.letters.size());
     if (length > n)
-      return Fail("the crib (" + std::to_string(length) +
-                  " letters) is longer than the cipher text (" + std::to_string(n) + " letters)");
+      return program.usageError("the crib (" + std::to_string(length) +
+                                " letters) is longer than the cipher text (" + std::to_string(n) +
+                                " letters)");
     if (at >= 0 && at + length > n) {
-      return Fail("--at " + std::to_string(at) + ": the crib's " + std::to_string(length) +
-                  " letters run past the end of the cipher text (" + std::to_string(n) +
-                  " letters)");
+      return program.usageError(
+          "--at " + std::to_string(at) + ": the crib's " + std::to_string(length) +
+          " letters run past the end of the cipher text (" + std::to_string(n) + " letters)");
     }
     options.crib = expanded.letters;
     options.at = static_cast<int>(at);
@@ -303,10 +313,6 @@ int main(int argc, char** argv) {
   zerbin::Message message(machine);
   message.CipherAll(cipher.text);
   std::string out = result.settings.options() + "\n" + message.cipherString() + "\n";
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "zerbin-find: error: cannot write standard output: %s\n",
-                 std::strerror(errno));
-    return 1;
-  }
+  if (!program.writeAll(STDOUT_FILENO, out)) return 1;
   return 0;
 }

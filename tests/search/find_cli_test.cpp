@@ -190,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknown_option", "--frobnicate", "ABCDEFGH", 2, "unknown option"},
         ErrorCase{"missing_value", "--crib", "ABCDEFGH", 2, "needs a value"},
         ErrorCase{"two_files", "a b", "ABCDEFGH", 2, "at most one input file"},
-        ErrorCase{"missing_file", "/nonexistent/zerbin", "", 2, "cannot read"},
+        ErrorCase{"missing_file", "/nonexistent/zerbin", "", 1,
+                  "zerbin-find: error: cannot open '/nonexistent/zerbin': No such file or "
+                  "directory"},
+        ErrorCase{"folder", "/", "", 1, "zerbin-find: error: cannot read '/': Is a directory"},
         ErrorCase{"tab_in_ungrouped_text", "", "ABC\tDEF", 2, "holds the byte 9"},
         // Every crib letter meets itself: no place is possible, nothing is found.
         ErrorCase{"nothing_found", "--crib AAAA", std::string(100, 'A'), 3,
