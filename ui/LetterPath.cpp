@@ -301,8 +301,10 @@ TLetterPath::TLetterPath(zerbin::Machine& machine, zerbin::Message& message, QWi
   // so the Menu key opens its actions and a screen reader reads its stages.
   setFocusPolicy(Qt::StrongFocus);
   setFocus();
+  // Drawn at its own size where the screen has room; the main window makes
+  // it smaller to fit a small screen when it first shows it.
   resize(zerbin::ui::kCanvas.toSize());
-  setMinimumSize(zerbin::ui::kCanvas.toSize() / 2);
+  setMinimumSize(zerbin::ui::kCanvas.toSize() / 4);
   notice_ = zerbin::ui::WarningBox();
   question_ = zerbin::ui::QuestionBox();
   SaveDialog = [](QWidget* owner) {

@@ -30,6 +30,7 @@
 #include "ui/Lett.h"
 #include "ui/Palette.h"
 #include "ui/Pictures.h"
+#include "ui/Placement.h"
 #include "ui/TextPane.h"
 #include "ui/WholeFile.h"
 #include "ui/WholeFrame.h"
@@ -437,22 +438,20 @@ void TZerbin::z1Click() {
 }
 
 // Not modal: the window stays open beside this one while the user types. It
-// is placed the first time only; later it opens where the user left it.
+// is placed the first time only; later it opens where the user left it. It
+// is made small enough for the screen first; its frame is not known before
+// it is first shown, so it is taken to be as wide as this window's.
 void TZerbin::LetterPath1Click() {
   if (!path_) return;
   if (!pathPlaced_) {
     pathPlaced_ = true;
     const QRect frame = frameGeometry();
-    QPoint at = frame.topRight() + QPoint(8, 0);
     if (const QScreen* screen = this->screen()) {
       const QRect room = screen->availableGeometry();
-      if (at.x() + path_->width() > room.right()) {
-        at.setX(std::max(room.left(), frame.left() - path_->width() - 8));
-      }
-      at.setY(
-          std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - path_->height())));
+      const QSize margins = frame.size() - size();
+      path_->resize(zerbin::ui::FitInto(path_->size(), margins, room.size()));
+      path_->move(zerbin::ui::PlaceBeside(frame, path_->size() + margins, room).topLeft());
     }
-    path_->move(at);
   }
   if (path_->isVisible()) path_->raise();
   path_->show();

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include "program_fixture.h"
 #include "ui/LetterPath.h"
 #include "ui/Palette.h"
+#include "ui/Placement.h"
 
 using zerbin::test::Child;
 using zerbin::test::FileSizeLimit;
@@ -82,6 +84,9 @@ class LetterPathTest : public QObject {
   }
 
   void viewMenuShowsTheWindowBesideTheMain();
+  void opensOnTheScreen();
+  void placedBesideOrCoveringLeast_data();
+  void placedBesideOrCoveringLeast();
   void followsKeysBackspaceAndSettings();
   void codeGroupShowsItsCharacter();
   void cipherAllShowsTheRunsLastLetter();
@@ -140,6 +145,58 @@ void LetterPathTest::viewMenuShowsTheWindowBesideTheMain() {
   QVERIFY(QTest::qWaitForWindowActive(&main));
   QTest::keyClick(&main, Qt::Key_L, Qt::ControlModifier);
   QVERIFY(path_->isVisible());
+}
+
+// Whole on the screen, beside the main window where the screen has room for
+// both. Also run on a 1280 x 1024 screen at a scale of 2, where it must shrink.
+void LetterPathTest::opensOnTheScreen() {
+  TZerbin& main = program_->main();
+  const QRect room = main.screen()->availableGeometry();
+  const QRect frame = path_->frameGeometry();
+  QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on a %5x%6 screen")
+                                                .arg(frame.x())
+                                                .arg(frame.y())
+                                                .arg(frame.width())
+                                                .arg(frame.height())
+                                                .arg(room.width())
+                                                .arg(room.height())));
+  const QRect mainFrame = main.frameGeometry();
+  if (room.width() >= mainFrame.width() + frame.width() + 8 &&
+      frame.size() == QSize(760, 640) + (mainFrame.size() - main.size()))
+    QVERIFY(!frame.intersects(mainFrame));
+  // The drawing keeps its proportions.
+  QVERIFY(std::abs(path_->width() * 640 - path_->height() * 760) <= 760);
+}
+
+void LetterPathTest::placedBesideOrCoveringLeast_data() {
+  QTest::addColumn<QRect>("room");
+  QTest::addColumn<QRect>("main");
+  QTest::addColumn<QSize>("frame");
+  QTest::addColumn<QRect>("placed");
+  const QRect wide(0, 0, 1920, 1080);
+  const QSize frame(770, 670);
+  QTest::newRow("right of it") << wide << QRect(100, 50, 600, 500) << frame
+                               << QRect(708, 50, 770, 670);
+  QTest::newRow("pushed up to stay on the screen")
+      << wide << QRect(100, 600, 600, 400) << frame << QRect(708, 410, 770, 670);
+  QTest::newRow("left when the right is full")
+      << wide << QRect(1200, 50, 600, 500) << frame << QRect(422, 50, 770, 670);
+  QTest::newRow("below when neither side has room")
+      << wide << QRect(0, 0, 1500, 300) << frame << QRect(0, 308, 770, 670);
+  // 1280 x 1024 at a scale of 2, the main window in the top left corner:
+  // nowhere beside it, so the far corner, which covers the least.
+  QTest::newRow("least covered on a small screen") << QRect(0, 0, 640, 512) << QRect(0, 0, 600, 500)
+                                                   << QSize(500, 420) << QRect(140, 92, 500, 420);
+  QTest::newRow("larger than the screen") << QRect(0, 0, 640, 512) << QRect(20, 0, 600, 500)
+                                          << QSize(700, 600) << QRect(0, 0, 700, 600);
+}
+
+void LetterPathTest::placedBesideOrCoveringLeast() {
+  QFETCH(QRect, room);
+  QFETCH(QRect, main);
+  QFETCH(QSize, frame);
+  QFETCH(QRect, placed);
+  QCOMPARE(zerbin::ui::PlaceBeside(main, frame, room), placed);
 }
 
 void LetterPathTest::followsKeysBackspaceAndSettings() {
