@@ -31,6 +31,7 @@
 #include "ui/Palette.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
+#include "ui/SelectorBox.h"
 #include "ui/TextPane.h"
 #include "ui/WholeFile.h"
 #include "ui/WholeFrame.h"
@@ -65,13 +66,28 @@ QFrame* Bevel(QWidget* parent, const char* name, QRect geometry) {
   return bevel;
 }
 
-// The boxes the program writes and never reads back.
-QLineEdit* ShowBox(QWidget* parent, const char* name, QRect geometry, const QString& text) {
-  auto* box = Make<QLineEdit>(parent, name, geometry);
-  box->setText(text);
-  box->setReadOnly(true);
+// The selector boxes: the program writes them, the arrows step them.
+zerbin::ui::SelectorBox* ShowBox(QWidget* parent, const char* name, QRect geometry,
+                                 const QStringList& values) {
+  auto* box = new zerbin::ui::SelectorBox(values, parent);
+  box->setObjectName(QLatin1String(name));
+  box->setGeometry(geometry);
+  box->setText(values.front());
   box->setFont(zerbin::ui::SansFont(16));
   return box;
+}
+
+QStringList PositionLetters() {
+  QStringList letters;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) letters << QString(QChar(c));
+  return letters;
+}
+
+QStringList RotorNames() {
+  QStringList names;
+  for (const std::string_view label : zerbin::RotorLabels)
+    names << QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size()));
+  return names;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, QRect geometry, const QString& caption) {
@@ -164,18 +180,19 @@ void TZerbin::createSpeedPanel() {
 // the keyboard focus are created in the order the Tab key visits them.
 void TZerbin::createFocusControls() {
   LScramble = Button(client, "LScramble", {432, 272, 89, 25}, QStringLiteral("LScramble"));
-  letter1 = ShowBox(client, "letter1", {376, 72, 27, 28}, QStringLiteral("A"));
-  letter2 = ShowBox(client, "letter2", {448, 72, 26, 28}, QStringLiteral("A"));
-  letter3 = ShowBox(client, "letter3", {520, 72, 27, 28}, QStringLiteral("A"));
+  const QStringList letters = PositionLetters();
+  const QStringList rotors = RotorNames();
+  letter1 = ShowBox(client, "letter1", {376, 72, 27, 28}, letters);
+  letter2 = ShowBox(client, "letter2", {448, 72, 26, 28}, letters);
+  letter3 = ShowBox(client, "letter3", {520, 72, 27, 28}, letters);
   ClearText = Make<zerbin::ui::TextPane>(client, "ClearText", {24, 56, 163, 300});
   CipherText = Make<zerbin::ui::TextPane>(client, "CipherText", {192, 56, 163, 300});
   CipherText->setReadOnly(true);
   ClearAll = Button(client, "ClearAll", {152, 368, 89, 25}, QStringLiteral("ClearAll"));
-  kr1 = ShowBox(client, "kr1", {376, 160, 27, 28}, QStringLiteral("I"));
-  kr2 = ShowBox(client, "kr2", {449, 156, 26, 28}, QStringLiteral("I"));
-  kr3 = ShowBox(client, "kr3", {519, 156, 26, 28}, QStringLiteral("I"));
-  krstatus = Make<QLineEdit>(client, "krstatus", {408, 232, 137, 21});
-  krstatus->setReadOnly(true);
+  kr1 = ShowBox(client, "kr1", {376, 160, 27, 28}, rotors);
+  kr2 = ShowBox(client, "kr2", {449, 156, 26, 28}, rotors);
+  kr3 = ShowBox(client, "kr3", {519, 156, 26, 28}, rotors);
+  krstatus = Make<zerbin::ui::StatusBox>(client, "krstatus", {408, 232, 137, 21});
   CphAll = Button(client, "CphAll", {152, 392, 89, 25}, QStringLiteral("CipherAll"));
 
   positionBoxes_ = {letter1, letter2, letter3};
@@ -282,7 +299,10 @@ void TZerbin::connectHandlers() {
               {kr1, kr1up, kr1dn},
               {kr2, kr2up, kr2dn},
               {kr3, kr3up, kr3dn}}};
-  for (const Arrows& arrows : arrows_) arrows.box->installEventFilter(this);
+  for (const Arrows& arrows : arrows_) {
+    arrows.box->installEventFilter(this);
+    arrows.box->setStepper([this, &arrows](int value) { stepTo(arrows, value); });
+  }
 
   connect(Exit1, &QAction::triggered, this, &TZerbin::Exit1Click);
   connect(z1, &QAction::triggered, this, &TZerbin::z1Click);
@@ -315,20 +335,39 @@ void TZerbin::showRotorsValid(bool valid) {
 
 // Up and Down in a position or rotor box press that selector's arrow button,
 // so the keyboard runs the same handler, with the same signals, as the mouse.
+// A letter typed in a position box presses the arrows until it shows.
 bool TZerbin::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const bool up = key->key() == Qt::Key_Up;
-    if ((up || key->key() == Qt::Key_Down) &&
-        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      for (const Arrows& arrows : arrows_) {
-        if (arrows.box != watched) continue;
+    for (const Arrows& arrows : arrows_) {
+      if (arrows.box != watched) continue;
+      if ((up || key->key() == Qt::Key_Down) && modifiers == Qt::NoModifier) {
         (up ? arrows.up : arrows.down)->click();
+        return true;
+      }
+      const bool positionBox = std::find(positionBoxes_.begin(), positionBoxes_.end(),
+                                         arrows.box) != positionBoxes_.end();
+      if (positionBox && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z &&
+          (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        stepTo(arrows, key->key() - Qt::Key_A);
         return true;
       }
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// Presses the box's arrows until it shows `value`, the short way round.
+void TZerbin::stepTo(const Arrows& arrows, int value) {
+  const int count = static_cast<int>(arrows.box->values().size());
+  const int from = arrows.box->value();
+  if (from < 0 || value < 0 || value >= count) return;
+  const int ahead = (value - from + count) % count;
+  const bool forward = ahead <= count / 2;
+  for (int i = forward ? ahead : count - ahead; i > 0; --i)
+    (forward ? arrows.up : arrows.down)->click();
 }
 
 // Machine and message reports -------------------------------------------------

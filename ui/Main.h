@@ -26,8 +26,9 @@ class QStatusBar;
 class QToolButton;
 
 namespace zerbin::ui {
+class SelectorBox;
 class TextPane;
-}
+}  // namespace zerbin::ui
 
 class TLetters;
 class TAboutme;
@@ -152,18 +153,18 @@ class TZerbin : public QMainWindow,
   QFrame* Bevel4 = nullptr;
   QFrame* Bevel5 = nullptr;
   QFrame* Bevel6 = nullptr;
-  QLineEdit* letter1 = nullptr;
-  QLineEdit* letter2 = nullptr;
-  QLineEdit* letter3 = nullptr;
+  zerbin::ui::SelectorBox* letter1 = nullptr;
+  zerbin::ui::SelectorBox* letter2 = nullptr;
+  zerbin::ui::SelectorBox* letter3 = nullptr;
   QToolButton* up1 = nullptr;
   QToolButton* up2 = nullptr;
   QToolButton* up3 = nullptr;
   QToolButton* dn1 = nullptr;
   QToolButton* dn2 = nullptr;
   QToolButton* dn3 = nullptr;
-  QLineEdit* kr1 = nullptr;
-  QLineEdit* kr2 = nullptr;
-  QLineEdit* kr3 = nullptr;
+  zerbin::ui::SelectorBox* kr1 = nullptr;
+  zerbin::ui::SelectorBox* kr2 = nullptr;
+  zerbin::ui::SelectorBox* kr3 = nullptr;
   QToolButton* kr1up = nullptr;
   QToolButton* kr2up = nullptr;
   QToolButton* kr3up = nullptr;
@@ -183,13 +184,14 @@ class TZerbin : public QMainWindow,
   QMenu* x1 = nullptr;
   QAction* z1 = nullptr;
 
-  std::array<QLineEdit*, zerbin::kSlots> positionBoxes_{};
+  std::array<zerbin::ui::SelectorBox*, zerbin::kSlots> positionBoxes_{};
   // Each selector box with the arrow buttons its Up and Down keys press.
   struct Arrows {
-    QLineEdit* box;
+    zerbin::ui::SelectorBox* box;
     QToolButton* up;
     QToolButton* down;
   };
   std::array<Arrows, 2 * zerbin::kSlots> arrows_{};
-  std::array<QLineEdit*, zerbin::kSlots> rotorBoxes_{};
+  void stepTo(const Arrows& arrows, int value);
+  std::array<zerbin::ui::SelectorBox*, zerbin::kSlots> rotorBoxes_{};
 };

@@ -57,6 +57,7 @@ class AccessibilityTest : public QObject {
   void names();
   void everyControlIsNamed_data();
   void everyControlIsNamed();
+  void selectorsAreSpinBoxesAndTheCheckAStatus();
 
  private:
   QWidget* window(Window which) {
@@ -199,6 +200,49 @@ void AccessibilityTest::everyControlIsNamed() {
     QVERIFY2(reached.contains(widget->objectName()),
              qPrintable(widget->objectName() + QLatin1String(" is not in the accessibility tree")));
   }
+}
+
+// A reader hears the position and rotor boxes as spin boxes with a value it
+// can step, and the rotor check as a status; none of them as text to edit.
+void AccessibilityTest::selectorsAreSpinBoxesAndTheCheckAStatus() {
+  TZerbin& main = program_->main();
+  const auto node = [&](const char* name) {
+    return QAccessible::queryAccessibleInterface(main.findChild<QWidget*>(QLatin1String(name)));
+  };
+  main.kr1upClick();
+  main.kr3dnClick();
+  const struct {
+    const char* box;
+    int value;
+    const char* text;
+    int maximum;
+  } boxes[] = {{"letter1", 0, "A", 25}, {"letter2", 0, "A", 25}, {"letter3", 0, "A", 25},
+               {"kr1", 1, "II", 4},     {"kr2", 0, "I", 4},      {"kr3", 4, "V", 4}};
+  for (const auto& b : boxes) {
+    QAccessibleInterface* box = node(b.box);
+    QVERIFY2(box && box->role() == QAccessible::SpinBox, b.box);
+    QVERIFY2(!box->editableTextInterface(), b.box);
+    QAccessibleValueInterface* value = box->valueInterface();
+    QVERIFY2(value, b.box);
+    QCOMPARE(value->currentValue().toInt(), b.value);
+    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), b.maximum);
+    QCOMPARE(box->text(QAccessible::Value), QLatin1String(b.text));
+  }
+
+  // Setting a value steps the arrows, as the mouse would.
+  node("letter2")->valueInterface()->setCurrentValue(7);
+  QCOMPARE(program_->machine().state().position[1], 7);
+  QCOMPARE(node("letter2")->text(QAccessible::Value), QStringLiteral("H"));
+  node("kr2")->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+  QCOMPARE(program_->machine().state().rotorType[1], 1);
+  QCOMPARE(node("krstatus")->text(QAccessible::Value), QStringLiteral("ROT. INVALID CONF."));
+
+  QAccessibleInterface* status = node("krstatus");
+  QCOMPARE(status->role(), QAccessible::StatusBar);
+  QVERIFY(!status->editableTextInterface());
+  QVERIFY(!status->state().editable);
+  QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Rotor check"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -57,6 +57,8 @@ class KeyboardTest : public QObject {
 
   void arrowKeysPressTheSelectorButtons_data();
   void arrowKeysPressTheSelectorButtons();
+  void typingALetterSetsThePosition_data();
+  void typingALetterSetsThePosition();
   void windowKeys();
   void wholeSessionWithKeysOnly();
 
@@ -107,6 +109,59 @@ void KeyboardTest::arrowKeysPressTheSelectorButtons() {
   QCOMPARE(clicked.count(), 1);
   QCOMPARE(Text(&main, qPrintable(box)), shown);
   QCOMPARE(Text(&main, "krstatus"), QStringLiteral("ROT. %1 CONF.").arg(status));
+  QCOMPARE(QApplication::focusWidget()->objectName(), box);
+}
+
+void KeyboardTest::typingALetterSetsThePosition_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("ups");
+  QTest::addColumn<int>("downs");
+  QTest::newRow("k in letter1 goes up ten") << "letter1"
+                                            << "k"
+                                            << "K" << 10 << 0;
+  QTest::newRow("Y in letter2 goes down two") << "letter2"
+                                              << "Y"
+                                              << "Y" << 0 << 2;
+  QTest::newRow("n then c in letter3") << "letter3"
+                                       << "nc"
+                                       << "C" << 13 << 11;
+  QTest::newRow("a again in letter3 does nothing") << "letter3"
+                                                   << "a"
+                                                   << "A" << 0 << 0;
+  QTest::newRow("rotor boxes take no letters") << "kr2"
+                                               << "v"
+                                               << "I" << 0 << 0;
+}
+
+// A letter typed in a position box presses its arrows, the short way round,
+// until the letter shows: the same clicks, handlers and machine reports.
+void KeyboardTest::typingALetterSetsThePosition() {
+  QFETCH(QString, box);
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  QFETCH(int, ups);
+  QFETCH(int, downs);
+  struct Recorder : zerbin::MachineObserver {
+    int positions = 0;
+    void positionChanged(int) override { ++positions; }
+  } recorder;
+  TZerbin& main = program_->main();
+  const QString n = box.right(1);
+  const bool rotor = box.startsWith(QLatin1String("kr"));
+  QSignalSpy up(Child<QToolButton>(&main, qPrintable(rotor ? "kr" + n + "up" : "up" + n)),
+                &QToolButton::clicked);
+  QSignalSpy down(Child<QToolButton>(&main, qPrintable(rotor ? "kr" + n + "dn" : "dn" + n)),
+                  &QToolButton::clicked);
+  program_->machine().addObserver(&recorder);
+  QVERIFY(TabTo(&main, box));
+  QTest::keyClicks(QApplication::focusWidget(), typed);
+  program_->machine().removeObserver(&recorder);
+  QCOMPARE(Text(&main, qPrintable(box)), shown);
+  QCOMPARE(up.count(), ups);
+  QCOMPARE(down.count(), downs);
+  QCOMPARE(recorder.positions, ups + downs);
   QCOMPARE(QApplication::focusWidget()->objectName(), box);
 }
 
