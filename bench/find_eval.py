@@ -16,6 +16,16 @@ never on the held-out text: it is kept for measuring.
     bench/find_eval.py --build build --mode known -n 10
     bench/find_eval.py --build build --mode unknown --lengths 100,400 -n 5
     bench/find_eval.py --build build --mode text --kinds none,5,10 -n 5
+
+Mode `meaningless` measures the other promise, that exit 0 means found: -n
+runs (200 by default) on input with nothing to find, of random lengths from
+1 to 300 letters: random letters, or a held-out passage enciphered twice under
+two random settings, without a crib; and with a crib from a passage that is
+not in the message (at a random place, given or not), on random letters or
+on another passage's cipher text. It counts the runs that exit 0 (each a
+wrong answer) and prints them.
+
+    bench/find_eval.py --build build --mode meaningless -n 200 --time-limit 10
 """
 import argparse
 import os
@@ -86,10 +96,61 @@ def run(cmd, data):
     return subprocess.run(cmd, input=data, capture_output=True, text=True)
 
 
+def random_settings(rng):
+    positions = "".join(chr(65 + rng.randrange(26)) for _ in range(3))
+    return ["-r", ",".join(rng.sample(ROTORS, 3)), "-p", positions, "-b", plugboard(rng, "perm")]
+
+
+def letters_of(rng, text, length):
+    """`length` machine letters of a passage, as zerbin-cli would encipher them."""
+    return expand(passage(rng, text, length + 3))[:length]
+
+
+def meaningless(args, cli, find, text, rng):
+    kinds = ["random", "twice", "random+crib", "cipher+crib", "cipher+crib anywhere"]
+    exits = {}
+    wrong = []
+    walls = []
+    for i in range(args.n):
+        length = rng.randint(1, 300)
+        kind = kinds[i % len(kinds)]
+        if kind.startswith("random"):
+            cipher = "".join(chr(65 + rng.randrange(26)) for _ in range(length))
+        else:
+            cipher = run([cli, "-q"] + random_settings(rng), letters_of(rng, text, length)).stdout.strip()
+            if kind == "twice":
+                cipher = run([cli, "-q"] + random_settings(rng), cipher).stdout.strip()
+            cipher = expand(cipher)[:length]
+        cmd = [find, "-q", "--threads", str(args.threads), "--time-limit", str(args.time_limit),
+               "--seed", str(args.seed + i)]
+        if "crib" in kind:
+            crib_length = min(args.crib, length)
+            crib = letters_of(rng, text, crib_length)
+            cmd += ["--crib", crib]
+            if "anywhere" not in kind:
+                cmd += ["--at", str(rng.randrange(length - crib_length + 1))]
+        t0 = time.monotonic()
+        result = run(cmd, cipher + "\n")
+        walls.append(time.monotonic() - t0)
+        exits[result.returncode] = exits.get(result.returncode, 0) + 1
+        if result.returncode == 0:
+            wrong.append((kind, length, " ".join(cmd[8:]), result.stdout.strip()))
+        if args.verbose:
+            print(f"{kind:>20} {length:3}: rc={result.returncode} {walls[-1]:6.2f} s  "
+                  f"{result.stderr.strip()[:120]}", flush=True)
+    print(f"\nmode meaningless, {args.n} runs, lengths 1 to 300, {args.threads} threads, "
+          f"time limit {args.time_limit:g} s, median wall {statistics.median(walls):.2f} s")
+    print("exit statuses: " + ", ".join(f"{k}: {v}" for k, v in sorted(exits.items())))
+    print(f"exit 0 (a wrong answer): {len(wrong)} of {args.n}")
+    for w in wrong:
+        print("  ", w)
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default="build")
-    ap.add_argument("--mode", choices=["known", "unknown", "text"], default="known")
+    ap.add_argument("--mode", choices=["known", "unknown", "text", "meaningless"], default="known")
     ap.add_argument("--kinds", default=",".join(KINDS))
     ap.add_argument("--lengths", default="100,150,200,300,400,800")
     ap.add_argument("-n", type=int, default=5, help="messages per cell")
@@ -106,6 +167,8 @@ def main():
     with open(args.text, encoding="utf-8") as f:
         text = typed(f.read())
     rng = random.Random(args.seed)
+    if args.mode == "meaningless":
+        return meaningless(args, cli, find, text, rng)
     kinds = args.kinds.split(",")
     lengths = [int(x) for x in args.lengths.split(",")]
     table = {}
