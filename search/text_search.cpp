@@ -156,6 +156,7 @@ class TextSearch {
   void ScreenChunk(bool pairs, std::size_t from, std::size_t end) {
     chunk_.assign(end - from, Candidate{});
     ParallelFor(static_cast<int>(chunk_.size()), c_.threads, {}, [&](int i) {
+      if (c_.deadline.passed()) return;  // a chunk's climbs take up to a second
       const Ranked& r = ranked_[from + i];
       Candidate& cand = chunk_[i];
       cand.order = c_.orders[r.order];
@@ -178,6 +179,7 @@ class TextSearch {
   }
 
   void ClimbQuadgrams(Candidate& cand, bool pairs) {
+    if (c_.deadline.passed()) return;  // left unjudged
     const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
     Climber climber(rows, c_.cipher.data(), n_, &c_.deadline);
     std::mt19937_64 rng(
