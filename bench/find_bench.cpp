@@ -109,7 +109,12 @@ void BM_CipherOnlyScreening(benchmark::State& state) {
   state.counters["settings/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * options.startCount, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CipherOnlyScreening)->Arg(400)->Arg(800)->ArgName("letters")->Unit(benchmark::kSecond);
+BENCHMARK(BM_CipherOnlyScreening)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->ArgName("letters")
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
