@@ -76,8 +76,8 @@ constexpr std::array kFits{
     Fit{10000, -9.4263, 0.0103, -3.1835, -3.1681},  // measured -9.5326 0.0094
 };
 
-// The most candidates a plan climbs. Cipher text only: about 1,100 in all
-// three passes (four per chunk). With a crib: at one place, 4,000 doubling
+// The most candidates a plan climbs. Cipher text only: about 1,200 in all
+// four passes (four per chunk). With a crib: at one place, 4,000 doubling
 // over seven rounds, 508,000; anywhere, 2,016 per group of 24 places over the
 // rounds, 840,000 for a 10,000-letter window. A crib candidate keeps the
 // letters the crib fixed and is judged on the letters outside the crib, so

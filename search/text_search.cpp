@@ -24,6 +24,11 @@ constexpr int kClimbedPerChunk = 4;         // of each chunk, climbed on quadgra
 constexpr std::size_t kPairsFirstPart = 5;  // the first fifth of the ranking tried with pairs first
 constexpr int kCoincidenceRestarts = 10;    // for those, from random plugboards
 constexpr int kTextRestarts = 8;
+// With every letter or nearly every letter paired, the coincidence climb from
+// the straight plugboard often stops far short, and the true setting's bent
+// index then looks like any other's. The last pass climbs from a random
+// plugboard of 13 pairs as well, and the better climb mostly reaches it.
+constexpr int kPairRestarts = 1;
 
 // A setting's place in the first ranking: its straight plugboard's index of
 // coincidence, the index into the orders searched, the start.
@@ -37,6 +42,7 @@ struct Ranked {
 // permutation.
 struct Pass {
   bool pairs;
+  int restarts;  // coincidence climbs of pairs from random plugboards, per setting
   std::size_t first;
   std::size_t last;
 };
@@ -48,13 +54,17 @@ class TextSearch {
 
   FindResult Run() {
     // Plugboards of pairs first, as people mostly wire them, over the part of
-    // the ranking where the true setting nearly always is; then any
-    // permutation, whose climbs stall more often, over all of it; then pairs
-    // over the rest.
+    // the ranking where the true setting of a few pairs nearly always is;
+    // then any permutation, whose climbs stall more often, over all of it;
+    // then pairs over the rest, and over the first part again, each setting
+    // climbed from a random plugboard as well, for plugboards with every
+    // letter or nearly every letter paired (the straight ranking says
+    // nothing about them, and their climbs from the straight plugboard stall).
     const std::size_t settings = SettingsSearched();
     const std::size_t head = settings / kPairsFirstPart;
-    const std::array passes{Pass{true, 0, head}, Pass{false, 0, settings},
-                            Pass{true, head, settings}};
+    const std::array passes{Pass{true, 0, 0, head}, Pass{false, 0, 0, settings},
+                            Pass{true, kPairRestarts, head, settings},
+                            Pass{true, kPairRestarts, 0, head}};
     double plan = RankWork();
     for (const Pass& pass : passes) plan += PassWork(pass);
     c_.SetPlan(plan);
@@ -90,15 +100,16 @@ class TextSearch {
     const double quadgrams = 1625.0 * n_ * (kTextRestarts + 1);
     return kClimbedPerChunk * (quadgrams + (pairs ? 0 : kCoincidenceRestarts * climb));
   }
-  double ChunkWork(bool pairs, std::size_t settings) const {
-    return static_cast<double>(settings) * (26.0 * m_ + 30000) + ScreenWork(pairs);
+  double ChunkWork(const Pass& pass, std::size_t settings) const {
+    return static_cast<double>(settings) * (1 + pass.restarts) * (26.0 * m_ + 30000) +
+           ScreenWork(pass.pairs);
   }
   double PassWork(const Pass& pass) const {
     double work = 0;
     std::size_t size = kFirstChunk;
     for (std::size_t from = pass.first; from < pass.last;
          from += size, size = std::min(2 * size, kChunk))
-      work += ChunkWork(pass.pairs, std::min(pass.last, from + size) - from);
+      work += ChunkWork(pass, std::min(pass.last, from + size) - from);
     return work;
   }
 
@@ -146,14 +157,15 @@ class TextSearch {
          from += size, size = std::min(2 * size, kChunk)) {
       if (c_.deadline.passed()) break;
       const std::size_t end = std::min(pass.last, from + size);
-      ScreenChunk(pass.pairs, from, end);
-      done_ += ChunkWork(pass.pairs, end - from);
+      ScreenChunk(pass, from, end);
+      done_ += ChunkWork(pass, end - from);
       c_.Report(pass.pairs ? "plugboard pairs" : "any plugboard", done_);
     }
   }
 
   // Stage 2 and 3 over ranked settings from..end-1.
-  void ScreenChunk(bool pairs, std::size_t from, std::size_t end) {
+  void ScreenChunk(const Pass& pass, std::size_t from, std::size_t end) {
+    const bool pairs = pass.pairs;
     chunk_.assign(end - from, Candidate{});
     ParallelFor(static_cast<int>(chunk_.size()), c_.threads, {}, [&](int i) {
       if (c_.deadline.passed()) return;  // a chunk's climbs take up to a second
@@ -163,7 +175,7 @@ class TextSearch {
       cand.start = r.start;
       cand.plug = Identity();
       const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
-      cand.rank = pairs ? IocClimbPairs(rows, m_, c_.cipher.data(), cand.plug)
+      cand.rank = pairs ? BendPairs(rows, pass.restarts, cand)
                         : IocClimb(rows, m_, c_.cipher.data(), cand.plug);
     });
     c_.lettersTried += chunk_.size() * static_cast<std::uint64_t>(m_);
@@ -176,6 +188,30 @@ class TextSearch {
     for (std::size_t i = 0; i < keep; ++i) {
       if (Better(chunk_[i], best_)) best_ = chunk_[i];
     }
+  }
+
+  // The best coincidence climb over plugboards of pairs: from the straight
+  // plugboard, then from random ones with every letter paired.
+  double BendPairs(const std::uint8_t* rows, int restarts, Candidate& cand) const {
+    double best = IocClimbPairs(rows, m_, c_.cipher.data(), cand.plug);
+    std::mt19937_64 rng(
+        Mix(c_.options.seed ^ Mix(0xb0a7dULL + static_cast<std::uint64_t>(cand.order) * kPositions +
+                                  static_cast<std::uint64_t>(cand.start))));
+    for (int t = 0; t < restarts; ++t) {
+      Plug order = Identity();
+      std::shuffle(order.begin(), order.end(), rng);
+      Plug p{};
+      for (int i = 0; i < kLetters; i += 2) {  // the shuffled letters paired two by two
+        p[order[i]] = order[i + 1];
+        p[order[i + 1]] = order[i];
+      }
+      const double v = IocClimbPairs(rows, m_, c_.cipher.data(), p);
+      if (v > best) {
+        best = v;
+        cand.plug = p;
+      }
+    }
+    return best;
   }
 
   void ClimbQuadgrams(Candidate& cand, bool pairs) {

@@ -133,6 +133,15 @@ TEST(Find, CipherTextOnly) {
   }
 }
 
+// Thirteen pairs, every letter plugged: the coincidence climb from the
+// straight plugboard stalls on this one, the last pass's climb from a random
+// plugboard of pairs does not.
+TEST(Find, CipherTextOnlyEveryLetterPaired) {
+  const Settings s = RandomSettings(21, 13);
+  const Message m = Encipher(s, kProse);
+  ExpectFound(m, Find(m.letters, Narrow(s, 400)));
+}
+
 // Four shards of one search, as four machines would run them: exactly one
 // holds the true setting and finds it, and the others find nothing (the pass
 // mark is the whole search's). Between them they try every setting once.
