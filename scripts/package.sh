@@ -29,7 +29,9 @@ echo "== contents of $deb"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 echo "== lintian"
-lintian --fail-on error "$deb"
+# The informational and pedantic notes show too (binary-has-unneeded-section
+# and the like); only an error fails the check.
+lintian -I --pedantic --fail-on error "$deb"
 
 if [ "$install" = 0 ]; then
   echo "package built and checked (not installed): $deb"
