@@ -233,6 +233,12 @@ void TZerbin::createMenus() {
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   File1 = MainMenu1->addMenu(QStringLiteral("&File"));
   File1->setObjectName(QStringLiteral("File1"));
+  Open1 = File1->addAction(QStringLiteral("&Open..."));
+  Open1->setObjectName(QStringLiteral("Open1"));
+  Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Save1 = File1->addAction(QStringLiteral("&Save..."));
+  Save1->setObjectName(QStringLiteral("Save1"));
+  Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
   Exit1->setObjectName(QStringLiteral("Exit1"));
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -253,16 +259,12 @@ void TZerbin::createMenus() {
   z1 = x1->addAction(QStringLiteral("&Autore"));
   z1->setObjectName(QStringLiteral("z1"));
 
-  // Keys for the toolbar's Open and Save, which have no menu item.
-  const auto windowKey = [this](const char* name, QKeySequence key, void (TZerbin::*handler)()) {
-    auto* action = new QAction(this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(key);
-    addAction(action);
-    connect(action, &QAction::triggered, this, handler);
-  };
-  windowKey("OpenKey", QKeySequence(Qt::CTRL | Qt::Key_O), &TZerbin::FileOpenItemClick);
-  windowKey("SaveKey", QKeySequence(Qt::CTRL | Qt::Key_S), &TZerbin::FileSaveItemClick);
+  // The toolbar's tips name the keys of the items its buttons share.
+  for (const auto& [button, item] :
+       {std::pair{OpenBtn, Open1}, std::pair{SaveBtn, Save1}, std::pair{ExitBtn, Exit1}}) {
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        button->toolTip(), item->shortcut().toString(QKeySequence::NativeText)));
+  }
 }
 
 void TZerbin::connectHandlers() {
@@ -272,8 +274,11 @@ void TZerbin::connectHandlers() {
   connect(CphAll, &QPushButton::clicked, this, &TZerbin::CphAllClick);
   connect(LScramble, &QPushButton::clicked, this, &TZerbin::LScrambleClick);
 
-  connect(OpenBtn, &QToolButton::clicked, this, &TZerbin::FileOpenItemClick);
-  connect(SaveBtn, &QToolButton::clicked, this, &TZerbin::FileSaveItemClick);
+  // Open and Save are the File menu's items, wherever they are pressed.
+  connect(OpenBtn, &QToolButton::clicked, Open1, &QAction::trigger);
+  connect(SaveBtn, &QToolButton::clicked, Save1, &QAction::trigger);
+  connect(Open1, &QAction::triggered, this, &TZerbin::FileOpenItemClick);
+  connect(Save1, &QAction::triggered, this, &TZerbin::FileSaveItemClick);
   connect(CopyBtn, &QToolButton::clicked, this, &TZerbin::CopyBtnClick);
   connect(PasteBtn, &QToolButton::clicked, this, &TZerbin::PasteBtnClick);
   connect(ExitBtn, &QToolButton::clicked, this, &TZerbin::FileExitItemClick);

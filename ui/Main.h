@@ -176,6 +176,8 @@ class TZerbin : public QMainWindow,
   QStatusBar* StatusBar = nullptr;
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Save1 = nullptr;
   QAction* Exit1 = nullptr;
   QMenu* Edit1 = nullptr;
   QAction* UndoClear1 = nullptr;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -87,6 +88,7 @@ class MainWindowTest : public QObject {
   void openRefusesFiles();
   void openCancelledChangesNothing();
   void menuAndModalWindows();
+  void toolbarAndFileMenuShareOpenAndSave();
   void fontsAndAboutBox();
 
  private:
@@ -121,9 +123,9 @@ void MainWindowTest::startUpState() {
     const char* name;
     const char* tip;
     bool enabled;
-  } speedButtons[] = {{"OpenBtn", "Open", true},   {"SaveBtn", "Save", true},
-                      {"CutBtn", "Cut", false},    {"CopyBtn", "Copy", true},
-                      {"PasteBtn", "Paste", true}, {"ExitBtn", "Exit", true}};
+  } speedButtons[] = {{"OpenBtn", "Open (Ctrl+O)", true}, {"SaveBtn", "Save (Ctrl+S)", true},
+                      {"CutBtn", "Cut", false},           {"CopyBtn", "Copy", true},
+                      {"PasteBtn", "Paste", true},        {"ExitBtn", "Exit (Ctrl+Q)", true}};
   for (const auto& b : speedButtons) {
     auto* button = Child<QToolButton>(&main, b.name);
     QVERIFY2(button, b.name);
@@ -137,7 +139,13 @@ void MainWindowTest::startUpState() {
   auto* menu = Child<QMenuBar>(&main, "MainMenu1");
   QVERIFY(menu);
   QCOMPARE(Child<QMenu>(&main, "File1")->title(), QStringLiteral("&File"));
-  QCOMPARE(Child<QAction>(&main, "Exit1")->text(), QStringLiteral("E&xit"));
+  QStringList fileItems;
+  for (QAction* item : Child<QMenu>(&main, "File1")->actions()) {
+    fileItems << (item->isSeparator()
+                      ? QStringLiteral("-")
+                      : item->text() + QLatin1Char(' ') + item->shortcut().toString());
+  }
+  QCOMPARE(fileItems, QStringList({"&Open... Ctrl+O", "&Save... Ctrl+S", "E&xit Ctrl+Q"}));
   QCOMPARE(Child<QMenu>(&main, "Edit1")->title(), QStringLiteral("&Edit"));
   QCOMPARE(Child<QMenu>(&main, "x1")->title(), QStringLiteral("&Info"));
   QCOMPARE(Child<QAction>(&main, "z1")->text(), QStringLiteral("&Autore"));
@@ -662,6 +670,32 @@ void MainWindowTest::menuAndModalWindows() {
 
   Child<QAction>(&main, "Exit1")->trigger();
   QVERIFY(!main.isVisible());
+}
+
+// The toolbar's Open and Save are the File menu's items: one behaviour,
+// whichever is pressed, and the keys the tips name press them too.
+void MainWindowTest::toolbarAndFileMenuShareOpenAndSave() {
+  TZerbin& main = program_->main();
+  main.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  QStringList asked;
+  main.setOpenDialog([&](QWidget*) {
+    asked << QStringLiteral("open");
+    return QString();
+  });
+  main.setSaveDialog([&](QWidget*) {
+    asked << QStringLiteral("save");
+    return QString();
+  });
+  QSignalSpy opened(Child<QAction>(&main, "Open1"), &QAction::triggered);
+  QSignalSpy saved(Child<QAction>(&main, "Save1"), &QAction::triggered);
+  program_->click("OpenBtn");
+  program_->click("SaveBtn");
+  Child<QAction>(&main, "Open1")->trigger();
+  QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(asked, QStringList({"open", "save", "open", "save"}));
+  QCOMPARE(opened.count(), 2);
+  QCOMPARE(saved.count(), 2);
 }
 
 // Fonts keep their names and pixel heights; the names fall back to fonts
