@@ -101,7 +101,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
   Options options;
   opterr = 0;  // errors are reported here, in one format
-  optind = 1;
+  optind = 0;  // 0, not 1: glibc then also forgets a cluster a refusal left unread
   auto fail = [&result](std::string message) {
     result.error = std::move(message);
     return result;
