@@ -659,13 +659,35 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
   } else if (typed.size() > 1) {
     // A composed sequence: each character goes through the filter, as an
     // input method's commit does.
-    for (QChar c : typed) applyKey(keyFilter_ ? keyFilter_(c) : c);
+    applyKeys(typed);
     return;
   } else {
     return QAbstractScrollArea::keyPressEvent(event);
   }
   if (keyFilter_) key = keyFilter_(key);
   applyKey(key);
+}
+
+// Each character goes through the filter. The two halves of a character
+// beyond the BMP (an emoji) go in together: inserted one at a time, a mark or
+// joiner after the caret would join the first half's cluster, the caret would
+// move past it, and the second half would land apart from the first.
+void TextPane::applyKeys(const QString& keys) {
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    const QChar key = keyFilter_ ? keyFilter_(keys[i]) : keys[i];
+    if (key.isHighSurrogate() && i + 1 < keys.size() && keys[i + 1].isLowSurrogate()) {
+      const QChar low = keyFilter_ ? keyFilter_(keys[++i]) : keys[++i];
+      if (low.isLowSurrogate()) {
+        const QChar pair[2] = {key, low};
+        insertText(QString(pair, 2));
+        continue;
+      }
+      applyKey(key);
+      applyKey(low);
+      continue;
+    }
+    applyKey(key);
+  }
 }
 
 // Backspace takes the whole cluster before the caret: a letter with its
@@ -766,7 +788,7 @@ void TextPane::removeSelection() {
 // typed keys do, so no input path reaches the pane unseen.
 void TextPane::inputMethodEvent(QInputMethodEvent* event) {
   if (!readOnly_) {
-    for (QChar c : event->commitString()) applyKey(keyFilter_ ? keyFilter_(c) : c);
+    applyKeys(event->commitString());
   }
   event->accept();
 }

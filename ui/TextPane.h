@@ -121,6 +121,7 @@ class TextPane : public QAbstractScrollArea {
   void ensureCaretVisible();
   void moveTo(Spot spot, bool keepAnchor);
   void applyKey(QChar key);
+  void applyKeys(const QString& keys);
   bool moveCaret(const QKeyEvent* event);
   void removeSelection();
   void announceCaret();

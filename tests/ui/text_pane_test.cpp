@@ -417,6 +417,20 @@ void TextPaneTest::clustersAreOneCharacter() {
   pane_->setCursorPosition(0);
   QTest::keyClick(pane_.get(), Qt::Key_Delete);
   QCOMPARE(pane_->text(), emoji);
+
+  // An emoji typed or committed before a joiner or a mark stays whole.
+  for (const QString& after : {QStringLiteral("‍"), QStringLiteral("́")}) {
+    pane_->setPlainText(after + QStringLiteral("B"));
+    pane_->setCursorPosition(0);
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    QApplication::sendEvent(pane_.get(), &typed);
+    QCOMPARE(pane_->text(), emoji + after + QStringLiteral("B"));
+    pane_->setCursorPosition(0);
+    QInputMethodEvent commit;
+    commit.setCommitString(emoji);
+    QApplication::sendEvent(pane_.get(), &commit);
+    QCOMPARE(pane_->text(), emoji + emoji + after + QStringLiteral("B"));
+  }
 }
 
 void TextPaneTest::editingKeys() {
