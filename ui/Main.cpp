@@ -2,11 +2,13 @@
 #include "ui/Main.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/settings.h"
 #include "core/wiring.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Colours.h"
@@ -248,6 +251,12 @@ void TZerbin::createMenus() {
   UndoClear1->setObjectName(QStringLiteral("UndoClear1"));
   UndoClear1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   UndoClear1->setEnabled(false);
+  CopySettings1 = Edit1->addAction(QStringLiteral("Copy &settings"));
+  CopySettings1->setObjectName(QStringLiteral("CopySettings1"));
+  CopySettings1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  PasteSettings1 = Edit1->addAction(QStringLiteral("Paste s&ettings"));
+  PasteSettings1->setObjectName(QStringLiteral("PasteSettings1"));
+  PasteSettings1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   View1 = MainMenu1->addMenu(QStringLiteral("&View"));
   View1->setObjectName(QStringLiteral("View1"));
   View1->setAccessibleName(QStringLiteral("View"));
@@ -313,6 +322,8 @@ void TZerbin::connectHandlers() {
   connect(z1, &QAction::triggered, this, &TZerbin::z1Click);
   connect(LetterPath1, &QAction::triggered, this, &TZerbin::LetterPath1Click);
   connect(UndoClear1, &QAction::triggered, this, &TZerbin::UndoClear1Click);
+  connect(CopySettings1, &QAction::triggered, this, &TZerbin::CopySettings1Click);
+  connect(PasteSettings1, &QAction::triggered, this, &TZerbin::PasteSettings1Click);
   // The clear pane can change without a key the window sees (its own paste
   // and cut): the menu looks again before it opens.
   connect(Edit1, &QMenu::aboutToShow, this, [this] {
@@ -441,6 +452,12 @@ bool TZerbin::canUndoClear() const {
 void TZerbin::dropUndoClear() {
   wiped_.reset();
   UndoClear1->setEnabled(false);
+  CopySettings1 = Edit1->addAction(QStringLiteral("Copy &settings"));
+  CopySettings1->setObjectName(QStringLiteral("CopySettings1"));
+  CopySettings1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  PasteSettings1 = Edit1->addAction(QStringLiteral("Paste s&ettings"));
+  PasteSettings1->setObjectName(QStringLiteral("PasteSettings1"));
+  PasteSettings1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
 }
 
 // The machine kept its positions through the wipe, so the message goes on
@@ -500,6 +517,25 @@ void TZerbin::LetterPath1Click() {
   if (path_->isVisible()) path_->raise();
   path_->show();
   path_->activateWindow();
+}
+
+// The settings as the line zerbin-cli reads: rotors, positions, plugboard.
+void TZerbin::CopySettings1Click() {
+  const std::string line = zerbin::FormatSettings(machine_.settings());
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(line.data(), qsizetype(line.size())));
+}
+
+// Applied in one call, which the machine reports as the arrows and the
+// plugboard window would; a line that cannot be read changes nothing.
+void TZerbin::PasteSettings1Click() {
+  const QString text = QGuiApplication::clipboard()->text().trimmed();
+  const zerbin::SettingsParse parsed = zerbin::ParseSettings(text.toStdString());
+  if (!parsed.settings) {
+    notice_(this, windowTitle(),
+            tr("Cannot paste settings:\n%1.").arg(QString::fromStdString(parsed.error)));
+    return;
+  }
+  machine_.applySettings(*parsed.settings);
 }
 
 void TZerbin::CopyBtnClick() {

@@ -87,6 +87,8 @@ class TZerbin : public QMainWindow,
   // Brings back the panes and the message a wipe took, while nothing has
   // been typed since.
   void UndoClear1Click();
+  void CopySettings1Click();
+  void PasteSettings1Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -181,6 +183,8 @@ class TZerbin : public QMainWindow,
   QAction* Exit1 = nullptr;
   QMenu* Edit1 = nullptr;
   QAction* UndoClear1 = nullptr;
+  QAction* CopySettings1 = nullptr;
+  QAction* PasteSettings1 = nullptr;
   QMenu* View1 = nullptr;
   QAction* LetterPath1 = nullptr;
   QMenu* x1 = nullptr;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/settings.h"
 #include "program_fixture.h"
 
 using zerbin::test::Child;
@@ -88,6 +89,9 @@ class MainWindowTest : public QObject {
   void openRefusesFiles();
   void openCancelledChangesNothing();
   void menuAndModalWindows();
+  void settingsTravelThroughTheClipboard();
+  void badSettingsLinesChangeNothing_data();
+  void badSettingsLinesChangeNothing();
   void toolbarAndFileMenuShareOpenAndSave();
   void fontsAndAboutBox();
 
@@ -670,6 +674,84 @@ void MainWindowTest::menuAndModalWindows() {
 
   Child<QAction>(&main, "Exit1")->trigger();
   QVERIFY(!main.isVisible());
+}
+
+// Copy settings writes the line zerbin-cli reads; Paste settings applies such
+// a line as the arrows and the plugboard window would: every box, the
+// rotor check, the plugboard window and what is typed next follow.
+void MainWindowTest::settingsTravelThroughTheClipboard() {
+  TZerbin& main = program_->main();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  ChooseValidRotors(*program_);
+  for (const char* button : {"up1", "up1", "up1", "dn3"}) program_->click(button);
+  program_->letters().LabelClick(0);
+  program_->letters().LabelClick(1);
+  Child<QAction>(&main, "CopySettings1")->trigger();
+  const QString line = QStringLiteral("-r II,I,V -p DAZ -b BACDEFGHIJKLMNOPQRSTUVWXYZ");
+  QCOMPARE(clipboard->text(), line);
+
+  clipboard->setText(QStringLiteral("  zerbin-cli -r V,III,IV -p kqz\n"));
+  Child<QAction>(&main, "PasteSettings1")->trigger();
+  QCOMPARE(program_->notices, QStringList());
+  QCOMPARE(Rotors(&main), QStringLiteral("V III IV"));
+  QCOMPARE(Positions(&main), QStringLiteral("KQZ"));
+  QCOMPARE(Text(&main, "krstatus"), QStringLiteral("ROT. VALID CONF."));
+  // An option left out takes zerbin-cli's default: here the plain plugboard.
+  QCOMPARE(Child<QLineEdit>(&program_->letters(), "alphabet_edit")->text(),
+           QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+
+  clipboard->setText(line);
+  Child<QAction>(&main, "PasteSettings1")->trigger();
+  QCOMPARE(Rotors(&main), QStringLiteral("II I V"));
+  QCOMPARE(Positions(&main), QStringLiteral("DAZ"));
+  QCOMPARE(StatusColour(&main), QColor(0x00, 0xFF, 0x00));
+  QCOMPARE(Child<QLineEdit>(&program_->letters(), "alphabet_edit")->text(),
+           QStringLiteral("BACDEFGHIJKLMNOPQRSTUVWXYZ"));
+  Child<QAction>(&main, "CopySettings1")->trigger();
+  QCOMPARE(clipboard->text(), line);
+  zerbin::Alphabet swapped = zerbin::InitialAlphabet();
+  std::swap(swapped[0], swapped[1]);
+  QTest::keyClicks(Child(&main, "ClearText"), "ABC");
+  QCOMPARE(PaneText(&main, "CipherText"), Encipher({1, 0, 4}, {3, 0, 25}, "ABC", &swapped));
+}
+
+void MainWindowTest::badSettingsLinesChangeNothing_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<QString>("why");
+  QTest::newRow("three equal rotors") << "-r I,I,I -p AAA"
+                                      << "rotor I is chosen twice";
+  QTest::newRow("a position that is not a letter") << "-r II,I,V -p K1Z"
+                                                   << "--positions takes three letters";
+  QTest::newRow("an unknown rotor") << "-r II,I,VI"
+                                    << "unknown rotor";
+  QTest::newRow("a plugboard that is not a permutation") << "-b AACDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                         << "--plugboard is not a permutation";
+  QTest::newRow("an option without its value") << "-r II,I,V -p"
+                                               << "needs a value";
+  QTest::newRow("an option zerbin-cli does not know") << "-g 5"
+                                                      << "unknown option";
+  QTest::newRow("cipher text, not settings") << "QWERT ZUIOP"
+                                             << "unexpected";
+  QTest::newRow("nothing") << ""
+                           << "no settings";
+}
+
+// A line that cannot be read changes nothing, and the message says why in
+// zerbin-cli's words.
+void MainWindowTest::badSettingsLinesChangeNothing() {
+  QFETCH(QString, line);
+  QFETCH(QString, why);
+  TZerbin& main = program_->main();
+  ChooseValidRotors(*program_);
+  program_->click("up2");
+  const zerbin::MachineSettings before = program_->machine().settings();
+  QGuiApplication::clipboard()->setText(line);
+  Child<QAction>(&main, "PasteSettings1")->trigger();
+  QCOMPARE(program_->notices.size(), 1);
+  QVERIFY2(program_->notices[0].contains(why), qPrintable(program_->notices[0]));
+  QVERIFY(program_->machine().settings() == before);
+  QCOMPARE(Rotors(&main), QStringLiteral("II I V"));
+  QCOMPARE(Positions(&main), QStringLiteral("ABA"));
 }
 
 // The toolbar's Open and Save are the File menu's items: one behaviour,
