@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build tree into a scratch prefix and checks what lands there:
-# the programs and nothing else in bin, the manual pages, the bash completion,
+# the programs and nothing else in bin, the manual pages, the bash completions,
 # and with the windows the desktop entry, the AppStream metainfo and the icons.
 # desktop-file-validate, appstreamcli and man check the files where they are
 # installed; a missing tool skips its check.
@@ -37,8 +37,12 @@ wanted=$(printf '%s\n' "${programs[@]}" | sort | tr '\n' ' ')
 [ "$installed" = "$wanted" ] || fail "$bindir holds '$installed', expected '$wanted'"
 
 expect_file "$docdir/copyright"
-expect_file "$datadir/bash-completion/completions/zerbin-cli"
-bash -n "$prefix/$datadir/bash-completion/completions/zerbin-cli" || fail "the bash completion does not parse"
+# One bash completion for each program.
+for program in "${programs[@]}"; do
+  completion=$datadir/bash-completion/completions/$program
+  expect_file "$completion"
+  [ -f "$prefix/$completion" ] && { bash -n "$prefix/$completion" || fail "the bash completion of $program does not parse"; }
+done
 
 for page in "${pages[@]}"; do
   expect_file "$mandir/man1/$page"
