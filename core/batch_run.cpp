@@ -46,21 +46,20 @@ constexpr std::size_t kBlock = 4096;
 // from the folding automaton (it sees only letters typed as letters).
 constexpr std::uint8_t kCodeKey = 0x20;
 
-// For each clear byte, up to three keys in the low bytes and their count in
-// the top byte: 1 for a letter of either case, 3 for a punctuation code, 0
-// for a byte the machine skips.
+// For each clear byte, its machine letters as keys in the low bytes and
+// their count in the top byte: 1 for a letter of either case, 3 for a
+// punctuation code, 0 for a byte the machine skips.
 constexpr std::array<std::uint32_t, 256> MakeKeys() {
   std::array<std::uint32_t, 256> keys{};
-  for (std::uint32_t i = 0; i < kLetters; ++i) {
-    keys['A' + i] = 1u << 24 | i;
-    keys['a' + i] = keys['A' + i];
-  }
-  for (const auto& entry : PunctuationCodes) {
-    std::uint32_t w = 3u << 24;
-    for (int j = 0; j < 3; ++j) {
-      w |= static_cast<std::uint32_t>((entry.code[j] - 'A') | kCodeKey) << (8 * j);
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = ToCapital(static_cast<char>(byte));
+    const std::string_view letters = MachineLettersOf(c);
+    const std::uint32_t code = IsCapital(c) ? 0 : kCodeKey;
+    std::uint32_t w = static_cast<std::uint32_t>(letters.size()) << 24;
+    for (std::size_t j = 0; j < letters.size(); ++j) {
+      w |= (static_cast<std::uint32_t>(letters[j] - 'A') | code) << (8 * j);
     }
-    keys[static_cast<unsigned char>(entry.clear)] = w;
+    keys[byte] = w;
   }
   return keys;
 }

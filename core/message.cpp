@@ -30,29 +30,21 @@ void Message::appendLetter(char y) {
 }
 
 char Message::ClearTextKeyPress(char key, std::optional<char> lastClearChar) {
-  if (IsLower(key)) key = static_cast<char>(key - 32);
+  key = ToCapital(key);
   const bool valid = machine_.state().rotorsValid;
   if (key == kBackspace) {
     // With an empty clear pane there is no character to undo.
     if (valid && !cipherString_.empty() && lastClearChar) {
-      const char last = *lastClearChar;
-      if (CodeFor(last)) {
-        for (int i = 0; i < 3; ++i) UndoLetter();
-      } else if (IsCapital(last)) {
-        UndoLetter();
-      }
+      // As many steps back as the character took forward.
+      const std::size_t steps = MachineLettersOf(*lastClearChar).size();
+      for (std::size_t i = 0; i < steps; ++i) UndoLetter();
     }
     return key;
   }
   if (!valid) return key;
-  if (IsCapital(key)) {
-    lastKey_ = MachineKey{key, key};
-    appendLetter(machine_.EncipherLetter(key));
-  } else if (const auto code = CodeFor(key)) {
-    for (char letter : *code) {
-      lastKey_ = MachineKey{letter, key};
-      appendLetter(machine_.EncipherLetter(letter));
-    }
+  for (const char letter : MachineLettersOf(key)) {
+    lastKey_ = MachineKey{letter, key};
+    appendLetter(machine_.EncipherLetter(letter));
   }
   return key;
 }
@@ -61,13 +53,9 @@ char Message::ClearTextKeyPress(char key, std::optional<char> lastClearChar) {
 // so a run costs this only for the characters it skipped there.
 void Message::rememberLastKey(std::string_view clearText) {
   for (auto it = clearText.rbegin(); it != clearText.rend(); ++it) {
-    const char c = IsLower(*it) ? static_cast<char>(*it - 32) : *it;
-    if (IsCapital(c)) {
-      lastKey_ = MachineKey{c, c};
-      return;
-    }
-    if (const auto code = CodeFor(c)) {
-      lastKey_ = MachineKey{(*code)[2], c};
+    const char c = ToCapital(*it);
+    if (const std::string_view letters = MachineLettersOf(c); !letters.empty()) {
+      lastKey_ = MachineKey{letters.back(), c};
       return;
     }
   }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/punctuation.h"
+
 namespace zerbin {
 
 Alphabet InitialAlphabet() {
@@ -15,7 +17,7 @@ bool IsPermutation(const Alphabet& alphabet) {
   std::array<bool, 26> seen{};
   for (int i = 0; i < 26; ++i) {
     const char c = alphabet[i];
-    if (c < 'A' || c > 'Z' || seen[c - 'A']) return false;
+    if (!IsCapital(c) || seen[c - 'A']) return false;
     seen[c - 'A'] = true;
   }
   return alphabet[26] == '\0' && alphabet[27] == '\0';
@@ -32,8 +34,8 @@ PlugboardParse ParsePlugboard(std::string_view text, bool foldLowerCase) {
   std::array<bool, 26> seen{};
   for (int i = 0; i < 26; ++i) {
     char c = text[i];
-    if (foldLowerCase && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c < 'A' || c > 'Z') {
+    if (foldLowerCase) c = ToCapital(c);
+    if (!IsCapital(c)) {
       result.error = "character " + std::to_string(i + 1) + " is not a capital letter A to Z";
       return result;
     }

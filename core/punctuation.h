@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace zerbin {
 
@@ -43,6 +44,23 @@ constexpr bool IsCapital(char c) {
 }
 constexpr bool IsLower(char c) {
   return c >= 'a' && c <= 'z';
+}
+
+// A lower-case letter as its capital; any other character as it is.
+constexpr char ToCapital(char c) {
+  return IsLower(c) ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+// The letters the machine is given for character `c`: a capital is its own
+// letter, a character with a code is its code group, and any other character
+// (lower case included: capitalise first) gives none.
+constexpr std::string_view MachineLettersOf(char c) {
+  constexpr std::string_view kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if (IsCapital(c)) return kCapitals.substr(static_cast<std::size_t>(c - 'A'), 1);
+  for (const auto& entry : PunctuationCodes) {
+    if (entry.clear == c) return {entry.code.data(), entry.code.size()};
+  }
+  return {};
 }
 
 }  // namespace zerbin

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "core/punctuation.h"
 #include "core/quote.h"
 
 namespace zerbin {
@@ -79,9 +80,8 @@ std::string ParsePositionLetters(std::string_view text, std::array<int, kSlots>&
   if (text.size() != kSlots) return "--positions takes three letters, e.g. KQZ";
   std::array<int, kSlots> found{};
   for (int i = 0; i < kSlots; ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c < 'A' || c > 'Z') return "--positions takes three letters, e.g. KQZ";
+    const char c = ToCapital(text[i]);
+    if (!IsCapital(c)) return "--positions takes three letters, e.g. KQZ";
     found[i] = c - 'A';
   }
   positions = found;
