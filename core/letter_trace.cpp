@@ -7,11 +7,6 @@ namespace zerbin {
 
 namespace {
 
-// The non-negative remainder of a sum or a difference of letter indices.
-int Mod26(int v) {
-  return ((v % kLetters) + kLetters) % kLetters;
-}
-
 // The index whose entry in `row` is `value`, searched from 0 upwards.
 int Search(const Wiring& row, int value) {
   int i = 0;

@@ -36,8 +36,8 @@ struct LetterTrace {
 };
 
 // The letter at every stage of the path of capital `c` at the present
-// positions; changes nothing. Reads the path step by step as MapLetterLiteral
-// does: the way back searches the rotor rows and the plugboard.
+// positions; changes nothing. Reads the path step by step: the way back
+// searches the rotor rows and the plugboard. Its result is MapLetterLiteral.
 LetterTrace TraceLetter(const MachineState& state, const Alphabet& alphabet, char c);
 
 }  // namespace zerbin

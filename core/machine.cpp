@@ -4,15 +4,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "core/letter_trace.h"
+
 namespace zerbin {
-
-namespace {
-
-constexpr int Mod26(int x) {
-  return x < 0 ? x + kLetters : (x >= kLetters ? x - kLetters : x);
-}
-
-}  // namespace
 
 Machine::Machine() : alphabet_(InitialAlphabet()) {}
 
@@ -175,26 +169,7 @@ const LetterTable& Machine::letterTable() const {
 }
 
 char MapLetterLiteral(const MachineState& state, const Alphabet& alphabet, char c) {
-  const auto& p = state.position;
-  const auto& W = RotorWiring;
-  const auto& t = state.rotorType;
-  auto mod = [](int v) { return ((v % kLetters) + kLetters) % kLetters; };
-  auto search = [](const Wiring& row, int value) {
-    int i = 0;
-    while (row[i] != value) ++i;
-    return i;
-  };
-  int x = alphabet[c - 65] - 65;
-  x = mod(W[t[2]][mod(x + p[2])] - p[2]);
-  x = mod(W[t[1]][mod(x + p[1])] - p[1]);
-  x = mod(W[t[0]][mod(x + p[0])] - p[0]);
-  x = ReflectorWiring[x];
-  x = mod(search(W[t[0]], mod(x + p[0])) - p[0]);
-  x = mod(search(W[t[1]], mod(x + p[1])) - p[1]);
-  x = mod(search(W[t[2]], mod(x + p[2])) - p[2]);
-  int m = 0;
-  while (alphabet[m] != 65 + x) ++m;
-  return static_cast<char>(65 + m);
+  return TraceLetter(state, alphabet, c).result();
 }
 
 }  // namespace zerbin

@@ -93,8 +93,9 @@ class Machine {
   mutable bool tableStale_ = true;
 };
 
-// The letter path read literally: the way back searches the rotor rows and
-// the plugboard. Slow; kept as the reference the fast paths are checked against.
+// The letter path read literally: the last letter of TraceLetter, whose way
+// back searches the rotor rows and the plugboard. Slow; kept as the reference
+// the fast paths are checked against.
 char MapLetterLiteral(const MachineState& state, const Alphabet& alphabet, char c);
 
 }  // namespace zerbin

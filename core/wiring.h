@@ -17,6 +17,12 @@ inline constexpr int kSlots = 3;
 // The rotor positions repeat with this period (an odometer of three wheels).
 inline constexpr int kPositions = kLetters * kLetters * kLetters;
 
+// The letter index of a sum or a difference of letter indices, of any sign.
+constexpr int Mod26(int v) {
+  const int r = v % kLetters;
+  return r < 0 ? r + kLetters : r;
+}
+
 using Wiring = std::array<std::uint8_t, kLetters>;
 
 // Every row is a permutation of 0..25 without fixed points.
