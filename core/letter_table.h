@@ -12,7 +12,7 @@
 namespace zerbin {
 
 // Row i holds, for each letter index, the capital letter the machine produces
-// with the rotors at odometer index i (left*676 + middle*26 + right). Rows 0
+// with the rotors at odometer index i (OdometerIndex). Rows 0
 // to kWrapRows-1 are repeated after the last one, so a run may read a few
 // key presses ahead without wrapping.
 class LetterTable {

@@ -148,12 +148,11 @@ char Machine::EncipherLetter(char c) {
 
 int Machine::positionIndex() const {
   const auto& p = state_.position;
-  return (p[0] * kLetters + p[1]) * kLetters + p[2];
+  return OdometerIndex(p[0], p[1], p[2]);
 }
 
 void Machine::setPositionIndex(int index) {
-  const int wanted[kSlots] = {index / (kLetters * kLetters), index / kLetters % kLetters,
-                              index % kLetters};
+  const std::array<int, kSlots> wanted = OdometerPositions(index);
   for (int slot = 0; slot < kSlots; ++slot) {
     if (state_.position[slot] != wanted[slot]) setSlotPosition(slot, wanted[slot]);
   }

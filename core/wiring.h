@@ -17,6 +17,15 @@ inline constexpr int kSlots = 3;
 // The rotor positions repeat with this period (an odometer of three wheels).
 inline constexpr int kPositions = kLetters * kLetters * kLetters;
 
+// The three positions, left to right, as one odometer index 0..kPositions-1
+// (the right rotor turns fastest), and back.
+constexpr int OdometerIndex(int left, int middle, int right) {
+  return (left * kLetters + middle) * kLetters + right;
+}
+constexpr std::array<int, kSlots> OdometerPositions(int index) {
+  return {index / (kLetters * kLetters), index / kLetters % kLetters, index % kLetters};
+}
+
 // The letter index of a sum or a difference of letter indices, of any sign.
 constexpr int Mod26(int v) {
   const int r = v % kLetters;
