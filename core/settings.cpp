@@ -96,23 +96,52 @@ std::string ParsePlugboardLetters(std::string_view text, Alphabet& plugboard) {
   return {};
 }
 
-SettingsParse ParseSettings(std::string_view line) {
-  struct Option {
-    char brief;
-    std::string_view name;
-    std::string (*parse)(std::string_view, MachineSettings&);
-  };
-  static constexpr std::array<Option, 3> kOptions{{
-      {'r', "rotors",
-       [](std::string_view v, MachineSettings& s) { return ParseRotorList(v, s.rotors); }},
-      {'p', "positions",
-       [](std::string_view v, MachineSettings& s) { return ParsePositionLetters(v, s.positions); }},
-      {'b', "plugboard",
-       [](std::string_view v, MachineSettings& s) {
-         return ParsePlugboardLetters(v, s.plugboard);
-       }},
-  }};
+namespace {
 
+struct Option {
+  char brief;
+  std::string_view name;
+  std::string (*parse)(std::string_view, MachineSettings&);
+};
+
+constexpr std::array<Option, 3> kOptions{{
+    {'r', "rotors",
+     [](std::string_view v, MachineSettings& s) { return ParseRotorList(v, s.rotors); }},
+    {'p', "positions",
+     [](std::string_view v, MachineSettings& s) { return ParsePositionLetters(v, s.positions); }},
+    {'b', "plugboard",
+     [](std::string_view v, MachineSettings& s) { return ParsePlugboardLetters(v, s.plugboard); }},
+}};
+
+// What one word names: an option (or none), and its value when the word
+// carries it ("-rII,I,V", "--rotors=II,I,V").
+struct OptionWord {
+  const Option* option = nullptr;
+  std::optional<std::string_view> value;
+};
+
+OptionWord ReadOptionWord(std::string_view word) {
+  OptionWord read;
+  if (word.starts_with("--")) {
+    const std::size_t equals = word.find('=');
+    const std::string_view name =
+        word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+    for (const Option& o : kOptions) {
+      if (o.name == name) read.option = &o;
+    }
+    if (read.option && equals != std::string_view::npos) read.value = word.substr(equals + 1);
+  } else if (word.size() >= 2 && word[0] == '-') {
+    for (const Option& o : kOptions) {
+      if (o.brief == word[1]) read.option = &o;
+    }
+    if (read.option && word.size() > 2) read.value = word.substr(2);
+  }
+  return read;
+}
+
+}  // namespace
+
+SettingsParse ParseSettings(std::string_view line) {
   SettingsParse result;
   const auto fail = [&result](std::string error) {
     result.error = std::move(error);
@@ -125,22 +154,7 @@ SettingsParse ParseSettings(std::string_view line) {
   MachineSettings settings;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
-    const Option* option = nullptr;
-    std::optional<std::string_view> value;
-    if (word.starts_with("--")) {
-      const std::size_t equals = word.find('=');
-      const std::string_view name =
-          word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-      for (const Option& o : kOptions) {
-        if (o.name == name) option = &o;
-      }
-      if (option && equals != std::string_view::npos) value = word.substr(equals + 1);
-    } else if (word.size() >= 2 && word[0] == '-') {
-      for (const Option& o : kOptions) {
-        if (o.brief == word[1]) option = &o;
-      }
-      if (option && word.size() > 2) value = word.substr(2);
-    }
+    auto [option, value] = ReadOptionWord(word);
     if (!option) {
       return fail(word.starts_with("-")
                       ? "unknown option " + Quoted(word)
