@@ -22,6 +22,7 @@ struct FoldStep {
 // The automaton read literally. A state is the part of a group seen so far;
 // a letter not listed leads back to 0. The batch run's fast table is built
 // from this function.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat case per state, on purpose
 constexpr FoldStep FoldLetterLiteral(int state, char y) {
   switch (state) {
     case 0:  // nothing

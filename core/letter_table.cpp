@@ -51,7 +51,7 @@ LetterTable::LetterTable(const std::array<std::int8_t, kSlots>& rotorTypes,
       }
     }
   }
-  std::copy(cells_.begin(), cells_.begin() + kWrapRows * kLetters, cell);
+  std::copy_n(cells_.begin(), kWrapRows * kLetters, cell);
 }
 
 }  // namespace zerbin

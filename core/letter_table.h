@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,10 +22,12 @@ class LetterTable {
 
   LetterTable(const std::array<std::int8_t, kSlots>& rotorTypes, const Alphabet& alphabet);
 
-  const char* row(int index) const { return cells_.data() + index * kLetters; }
+  const char* row(int index) const {
+    return cells_.data() + static_cast<std::ptrdiff_t>(index) * kLetters;
+  }
   const char* begin() const { return cells_.data(); }
   // The end of the kPositions regular rows (the repeated rows follow).
-  const char* end() const { return cells_.data() + kPositions * kLetters; }
+  const char* end() const { return cells_.data() + std::ptrdiff_t{kPositions} * kLetters; }
 
  private:
   std::vector<char> cells_;

@@ -73,10 +73,8 @@ void Machine::setRotorType(int slot, int type) {
 
 MachineSettings Machine::settings() const {
   MachineSettings s;
-  for (int slot = 0; slot < kSlots; ++slot) {
-    s.rotors[slot] = state_.rotorType[slot];
-    s.positions[slot] = state_.position[slot];
-  }
+  std::copy(state_.rotorType.begin(), state_.rotorType.end(), s.rotors.begin());
+  std::copy(state_.position.begin(), state_.position.end(), s.positions.begin());
   s.plugboard = alphabet_;
   return s;
 }

@@ -52,13 +52,12 @@ char Message::ClearTextKeyPress(char key, std::optional<char> lastClearChar) {
 // The last character of the run that moved the machine; found from the end,
 // so a run costs this only for the characters it skipped there.
 void Message::rememberLastKey(std::string_view clearText) {
-  for (auto it = clearText.rbegin(); it != clearText.rend(); ++it) {
-    const char c = ToCapital(*it);
-    if (const std::string_view letters = MachineLettersOf(c); !letters.empty()) {
-      lastKey_ = MachineKey{letters.back(), c};
-      return;
-    }
-  }
+  const auto last = std::find_if(clearText.rbegin(), clearText.rend(), [](char typed) {
+    return !MachineLettersOf(ToCapital(typed)).empty();
+  });
+  if (last == clearText.rend()) return;
+  const char c = ToCapital(*last);
+  lastKey_ = MachineKey{MachineLettersOf(c).back(), c};
 }
 
 void Message::UndoLetter() {

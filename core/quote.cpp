@@ -20,7 +20,7 @@ std::string Quoted(std::string_view value) {
       quoted += c;
       continue;
     }
-    static constexpr char kHex[] = "0123456789abcdef";
+    constexpr std::string_view kHex = "0123456789abcdef";
     switch (c) {
       case '\n':
         quoted += "\\n";

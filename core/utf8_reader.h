@@ -5,6 +5,8 @@
 // stream reads as some text.
 #pragma once
 
+#include <array>
+
 namespace zerbin {
 
 class Utf8Reader {
@@ -72,7 +74,7 @@ class Utf8Reader {
     }
   }
 
-  unsigned char bytes_[4] = {};
+  std::array<unsigned char, 4> bytes_{};
   unsigned char lead_ = 0;
   char32_t code_ = 0;
   int length_ = 0;  // bytes of the sequence so far
