@@ -4,14 +4,15 @@
 # Usage: scripts/deps.sh [--test] [--package] [extra-package ...]
 #   no option   what building and running the program needs
 #   --test      and what the tests and benchmarks need (GoogleTest, Google
-#               Benchmark, the desktop file and AppStream checkers)
+#               Benchmark, the desktop file and AppStream checkers,
+#               clang-format and clang-tidy)
 #   --package   and what building and checking the Debian package needs
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev)
 for arg in "$@"; do
   case $arg in
-    --test) packages+=(googletest libgtest-dev libbenchmark-dev desktop-file-utils appstream man-db clang-format) ;;
+    --test) packages+=(googletest libgtest-dev libbenchmark-dev desktop-file-utils appstream man-db clang-format clang-tidy) ;;
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db) ;;
     -*) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
     *) packages+=("$arg") ;;
