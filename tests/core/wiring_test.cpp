@@ -6,25 +6,8 @@
 namespace zerbin {
 namespace {
 
-TEST(Wiring, RotorRowsArePermutationsWithoutFixedPoints) {
-  for (int t = 0; t < kRotorTypes; ++t) {
-    std::array<int, kLetters> hits{};
-    for (int i = 0; i < kLetters; ++i) {
-      ASSERT_LT(RotorWiring[t][i], kLetters);
-      EXPECT_NE(RotorWiring[t][i], i) << "rotor " << RotorLabels[t] << " entry " << i;
-      ++hits[RotorWiring[t][i]];
-    }
-    for (int v = 0; v < kLetters; ++v) EXPECT_EQ(hits[v], 1) << "rotor " << RotorLabels[t];
-  }
-}
-
-TEST(Wiring, ReflectorIsAnInvolutionWithoutFixedPoints) {
-  for (int i = 0; i < kLetters; ++i) {
-    EXPECT_NE(ReflectorWiring[i], i);
-    EXPECT_EQ(ReflectorWiring[ReflectorWiring[i]], i);
-  }
-}
-
+// The tables themselves are checked by the static_asserts in core/wiring.h;
+// here the checkers those asserts rely on must refuse what is wrong.
 TEST(Wiring, ConstraintCheckersRejectBadRows) {
   Wiring identity{};
   for (int i = 0; i < kLetters; ++i) identity[i] = static_cast<std::uint8_t>(i);
