@@ -338,6 +338,10 @@ struct ReadCase {
   std::string letters;  // expected machine letters, or empty for an error
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ReadCipher : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadCipher, Letters) {
