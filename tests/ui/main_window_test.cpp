@@ -278,28 +278,18 @@ void MainWindowTest::backspaceRule_data() {
   QTest::newRow("after a space: three steps") << true << "A "
                                               << "A"
                                               << "A";
-  QTest::newRow("after a digit: three steps") << true << "A7"
-                                              << "A"
-                                              << "A";
-  QTest::newRow("after a full stop: three steps") << true << "B."
-                                                  << "B"
-                                                  << "B";
-  QTest::newRow("after a comma: nothing") << true << "A,"
-                                          << "A"
-                                          << "A";
   QTest::newRow("after Enter: nothing") << true << "A\n"
                                         << "A"
                                         << "A";
-  QTest::newRow("empty cipher: nothing") << true << ","
-                                         << ""
-                                         << "";
   QTest::newRow("invalid rotors: nothing") << false << "AB"
                                            << "A"
                                            << "";
 }
 
-// Backspace undoes by the kind of the pane's last character, then the pane
-// deletes that character.
+// The window's part of the Backspace rule: it hands the core the pane's last
+// character (a letter, a code character, a line break from Enter), and the
+// pane deletes it whatever the core undid. The rule for every kind of
+// character is message_test's.
 void MainWindowTest::backspaceRule() {
   QFETCH(bool, validRotors);
   QFETCH(QString, typed);
