@@ -23,7 +23,7 @@ struct Settings {
   int start = 0;                     // odometer index of the start positions (before the first key)
   std::array<std::uint8_t, kLetters> plug{};  // letter i enters the rotors as plug[i]
 
-  std::array<int, kSlots> positions() const { return {start / 676, start / 26 % 26, start % 26}; }
+  std::array<int, kSlots> positions() const { return OdometerPositions(start); }
   Alphabet alphabet() const;
   MachineSettings machineSettings() const;
   // "-r II,I,V -p KQZ -b ABC...": the zerbin-cli options for these settings.
