@@ -88,13 +88,13 @@ void FoldedWords::changed(char c) {
 // shows them.
 void FoldedWords::keep(std::string_view piece) {
   for (const char c : piece) {
-    const bool letter = IsCapital(c) || IsLower(c);
-    if (!letter && !CodeFor(c)) continue;
+    const char machine = ToCapital(c);
+    if (MachineLettersOf(machine).empty()) continue;
     if (word_.size() == kLongestShown) {
       wordCut_ = true;
       return;
     }
-    word_ += letter ? static_cast<char>(c & ~0x20) : c;
+    word_ += machine;
   }
 }
 

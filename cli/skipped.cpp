@@ -45,7 +45,7 @@ std::string Shown(char32_t c) {
 SkippedCharacters::SkippedCharacters(bool keys) {
   for (int c = 0; c < 0x80; ++c) {
     const char ch = static_cast<char>(c);
-    carried_[c] = IsCapital(ch) || IsLower(ch) || CodeFor(ch) || ch == '\n' || ch == '\r' ||
+    carried_[c] = !MachineLettersOf(ToCapital(ch)).empty() || ch == '\n' || ch == '\r' ||
                   (keys && ch == kBackspace);
   }
 }

@@ -33,14 +33,13 @@ constexpr NextState kNextState = MakeNextState();
 // with a code, 0 for a byte the machine skips.
 constexpr std::array<std::uint32_t, 256> MakeKeys() {
   std::array<std::uint32_t, 256> keys{};
-  for (std::uint32_t i = 0; i < kLetters; ++i) {
-    keys['A' + i] = 1u << 24 | i;
-    keys['a' + i] = keys['A' + i];
-  }
-  for (const auto& entry : PunctuationCodes) {
-    std::uint32_t w = 3u << 24;
-    for (int j = 0; j < 3; ++j) w |= static_cast<std::uint32_t>(entry.code[j] - 'A') << (8 * j);
-    keys[static_cast<unsigned char>(entry.clear)] = w;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string_view letters = MachineLettersOf(ToCapital(static_cast<char>(byte)));
+    std::uint32_t w = static_cast<std::uint32_t>(letters.size()) << 24;
+    for (std::size_t j = 0; j < letters.size(); ++j) {
+      w |= static_cast<std::uint32_t>(letters[j] - 'A') << (8 * j);
+    }
+    keys[byte] = w;
   }
   return keys;
 }
