@@ -17,6 +17,7 @@
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/MachineBytes.h"
 #include "ui/Palette.h"
 #include "ui/Pictures.h"
 
@@ -198,12 +199,8 @@ void TLetters::PasteButtonClick() {
   alphabet_edit->setReadOnly(true);
 
   const QString pasted = alphabet_edit->text();
-  std::string bytes(static_cast<std::size_t>(pasted.size()), '\x80');
-  for (qsizetype i = 0; i < pasted.size(); ++i) {
-    const char16_t c = pasted[i].unicode();
-    if (c < 0x80) bytes[static_cast<std::size_t>(i)] = static_cast<char>(c);
-  }
-  const zerbin::PlugboardParse parsed = zerbin::ParsePlugboard(bytes, /*foldLowerCase=*/false);
+  const zerbin::PlugboardParse parsed =
+      zerbin::ParsePlugboard(zerbin::ui::MachineBytes(pasted), /*foldLowerCase=*/false);
   if (parsed.alphabet) {
     machine_.setAlphabet(*parsed.alphabet);  // the box shows the 26 letters now
     alphabet_edit->setText(pasted);

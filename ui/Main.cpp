@@ -31,6 +31,7 @@
 #include "ui/Form.h"
 #include "ui/Info.h"
 #include "ui/Lett.h"
+#include "ui/MachineBytes.h"
 #include "ui/Palette.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
@@ -97,14 +98,6 @@ QPushButton* Button(QWidget* parent, const char* name, QRect geometry, const QSt
   auto* button = Make<QPushButton>(parent, name, geometry);
   button->setText(caption);
   return button;
-}
-
-// Characters outside ASCII reach the machine as a byte it does not know, so
-// it skips them, as it skips every character without a letter or a code.
-constexpr char kForeignByte = '\x80';
-
-char MachineByte(QChar c) {
-  return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : kForeignByte;
 }
 
 }  // namespace
@@ -423,7 +416,7 @@ QChar TZerbin::ClearTextKeyPress(QChar key) {
   dropUndoClear();
   if (key.unicode() >= 0x80) return key;
   std::optional<char> last;
-  if (ClearText->length() > 0) last = MachineByte(ClearText->text().back());
+  if (ClearText->length() > 0) last = zerbin::ui::MachineByte(ClearText->text().back());
   const char applied = message_.ClearTextKeyPress(static_cast<char>(key.unicode()), last);
   return QChar(static_cast<char16_t>(static_cast<unsigned char>(applied)));
 }
@@ -475,11 +468,7 @@ void TZerbin::UndoClear1Click() {
 }
 
 void TZerbin::CphAllClick() {
-  const QString& text = ClearText->text();
-  std::string bytes(static_cast<std::size_t>(text.size()), kForeignByte);
-  for (qsizetype i = 0; i < text.size(); ++i)
-    bytes[static_cast<std::size_t>(i)] = MachineByte(text[i]);
-  message_.CipherAll(bytes);
+  message_.CipherAll(zerbin::ui::MachineBytes(ClearText->text()));
 }
 
 // Every rotor change the machine reports is followed by its own rotor check,
