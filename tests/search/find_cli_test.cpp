@@ -48,6 +48,16 @@ class FindCli : public ::testing::Test {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
   }
 
+  // The settings line zerbin-find printed, given back to zerbin-cli with the
+  // cipher text: what they decipher it to. Settings that differ from the
+  // true ones only where the message never goes decipher the same.
+  std::string DecipherWith(const std::string& found, const std::string& cipher) {
+    const std::string line = found.substr(0, found.find('\n'));
+    const Outcome o = Run(ZERBIN_CLI_PATH, line, cipher.substr(0, cipher.size() - 1));
+    EXPECT_EQ(o.status, 0) << line << "\n" << o.err;
+    return o.out;
+  }
+
   std::filesystem::path dir_;
 };
 
@@ -66,7 +76,7 @@ TEST_F(FindCli, PrintsSettingsAndTheDecipheredMessage) {
   const std::string deciphered =
       Run(ZERBIN_CLI_PATH, settings, cipher.out.substr(0, cipher.out.size() - 1)).out;
   EXPECT_EQ(found.out.substr(found.out.find('\n') + 1), deciphered);
-  EXPECT_EQ(found.out.substr(0, 16), "-r II,I,V -p KQZ") << found.out;
+  EXPECT_EQ(DecipherWith(found.out, cipher.out), deciphered) << found.out;
   EXPECT_TRUE(found.err.empty()) << found.err;
 }
 
@@ -74,10 +84,13 @@ TEST_F(FindCli, PrintsSettingsAndTheDecipheredMessage) {
 // whose part holds the settings prints them, the others exit 3 and say which
 // part they searched.
 TEST_F(FindCli, FourShardsExactlyOneFinds) {
-  const Outcome cipher = Run(ZERBIN_CLI_PATH, "-q -r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM",
+  const std::string settings = "-q -r II,I,V -p KQZ -b QWERTYUIOPASDFGHJKLZXCVBNM";
+  const Outcome cipher = Run(ZERBIN_CLI_PATH, settings,
                              "Meet me at the old mill at 9 tonight. Bring the maps and the lamp, "
                              "and do not tell anyone where you are going.");
   ASSERT_EQ(cipher.status, 0);
+  const std::string deciphered =
+      Run(ZERBIN_CLI_PATH, settings, cipher.out.substr(0, cipher.out.size() - 1)).out;
   int found = 0;
   for (int k = 1; k <= 4; ++k) {
     const std::string shard = std::to_string(k) + "/4";
@@ -86,7 +99,7 @@ TEST_F(FindCli, FourShardsExactlyOneFinds) {
             "-q --threads 2 --crib 'MEET ME AT THE OLD MILL' --at 0 --shard " + shard, cipher.out);
     if (o.status == 0) {
       ++found;
-      EXPECT_EQ(o.out.substr(0, 16), "-r II,I,V -p KQZ") << o.out;
+      EXPECT_EQ(DecipherWith(o.out, cipher.out), deciphered) << o.out;
     } else {
       EXPECT_EQ(o.status, 3) << o.err;
       EXPECT_NE(o.err.find("nothing convincing found in shard " + shard), std::string::npos)
@@ -114,6 +127,10 @@ std::string RandomLetters(std::size_t n, unsigned seed) {
     s.push_back(static_cast<char>('A' + (x >> 16) % 26));
   }
   return s;
+}
+
+void PrintTo(const UnsureCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
 class FindCliUnsure : public FindCli, public ::testing::WithParamInterface<UnsureCase> {};
@@ -156,6 +173,10 @@ struct ErrorCase {
   int status;
   const char* message;  // part of the error on standard error
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FindCliErrors : public FindCli, public ::testing::WithParamInterface<ErrorCase> {};
 
