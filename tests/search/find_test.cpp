@@ -178,25 +178,25 @@ TEST(Find, CribAcrossAFoldedCharacter) {
   std::string prose = kProse;
   prose.erase(std::remove(prose.begin(), prose.end(), ','), prose.end());
   const MachineLetters clear = ExpandClear(prose).letters;
-  for (std::uint64_t seed = 100; seed < 3000; ++seed) {
-    const Settings s = RandomSettings(seed, 10);
-    const Message m = Encipher(s, prose);
-    const CipherText cipher = ReadCipherText(m.cipher);
-    ASSERT_EQ(cipher.letters.size(), clear.size());
-    const auto fold = std::find(cipher.folded.begin(), cipher.folded.end(), true);
-    const int p = static_cast<int>(fold - cipher.folded.begin());
-    if (fold == cipher.folded.end() || p < 8 || p + 12 > static_cast<int>(clear.size())) continue;
-    ASSERT_TRUE(cipher.folded[p + 1] && cipher.folded[p + 2]);
-    const MachineLetters back = Decipher(s, cipher.letters);
-    if (std::equal(back.begin() + p, back.begin() + p + 3, clear.begin() + p)) continue;
-    FindOptions o = Narrow(s, 600);
-    o.crib.assign(clear.begin() + p - 8, clear.begin() + p + 12);
-    o.at = p - 8;
-    o.folded = cipher.folded;
-    ExpectFound(m, Find(cipher.letters, o));
-    return;
-  }
-  FAIL() << "no message whose folding changed letters";
+  // Under these settings the message's first folded character is spelt by
+  // other letters than the keys gave (the first such from seed 100 up).
+  const Settings s = RandomSettings(101, 10);
+  const Message m = Encipher(s, prose);
+  const CipherText cipher = ReadCipherText(m.cipher);
+  ASSERT_EQ(cipher.letters.size(), clear.size());
+  const auto fold = std::find(cipher.folded.begin(), cipher.folded.end(), true);
+  ASSERT_NE(fold, cipher.folded.end());
+  const int p = static_cast<int>(fold - cipher.folded.begin());
+  ASSERT_TRUE(p >= 8 && p + 12 <= static_cast<int>(clear.size())) << p;
+  ASSERT_TRUE(cipher.folded[p + 1] && cipher.folded[p + 2]);
+  const MachineLetters back = Decipher(s, cipher.letters);
+  ASSERT_FALSE(std::equal(back.begin() + p, back.begin() + p + 3, clear.begin() + p))
+      << "the fold at " << p << " kept the keys' letters";
+  FindOptions o = Narrow(s, 600);
+  o.crib.assign(clear.begin() + p - 8, clear.begin() + p + 12);
+  o.at = p - 8;
+  o.folded = cipher.folded;
+  ExpectFound(m, Find(cipher.letters, o));
 }
 
 TEST(Find, SameSeedSameAnswerWhateverTheThreads) {
