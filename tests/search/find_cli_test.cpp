@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -220,5 +221,33 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"nothing_found", "--crib AAAA", std::string(100, 'A'), 3,
                   "nothing convincing found (the crib meets its own letter"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The README's example: the shipped letter, line breaks turned into spaces
+// (as `tr -s '\n' ' '` does), comes back exactly from zerbin-cli, with no
+// note of a skipped character or a folded word, and the crib at its start
+// finds the settings that enciphered it.
+TEST_F(FindCli, ExampleLetterRoundTripsAndItsCribFindsIt) {
+  std::string letter;
+  for (const char c : Slurp(ZERBIN_EXAMPLE_LETTER)) {
+    if (c != '\n')
+      letter.push_back(c);
+    else if (letter.empty() || letter.back() != ' ')
+      letter.push_back(' ');
+  }
+  ASSERT_GT(letter.size(), 300u);
+  const std::string settings = "-r II,I,V -p KQZ -b NYRLKZGHIJEDMAOPQCSTUVWXBF";
+  const Outcome cipher = Run(ZERBIN_CLI_PATH, "-g 5 " + settings, letter);
+  ASSERT_EQ(cipher.status, 0);
+  EXPECT_TRUE(cipher.err.empty()) << cipher.err;
+  std::string capitals = letter;
+  std::transform(capitals.begin(), capitals.end(), capitals.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  EXPECT_EQ(Run(ZERBIN_CLI_PATH, "-l " + settings, cipher.out).out, capitals + "\n");
+
+  const Outcome found =
+      Run(ZERBIN_FIND_PATH, "-q --threads 2 --crib 'DEAR TOM THANK YOU' --at 0", cipher.out);
+  ASSERT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.out, settings + "\n" + capitals + "\n");
+}
 
 }  // namespace
