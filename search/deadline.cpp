@@ -3,7 +3,7 @@
 
 namespace zerbin::search {
 
-Deadline::Deadline(double seconds) {
+Deadline::Deadline(double seconds, const std::atomic<bool>* stop) : stop_(stop) {
   if (seconds > 0) {
     none_ = false;
     end_ = Clock::now() +
@@ -12,6 +12,7 @@ Deadline::Deadline(double seconds) {
 }
 
 bool Deadline::passed() const {
+  if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return true;
   if (none_) return false;
   if (passed_.load(std::memory_order_relaxed)) return true;
   if (Clock::now() < end_) return false;

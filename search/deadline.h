@@ -14,8 +14,9 @@ class Deadline {
   // Why a search that ran out of time found nothing.
   static constexpr const char* kReached = "time limit reached";
 
-  // `seconds` <= 0: no limit.
-  explicit Deadline(double seconds);
+  // `seconds` <= 0: no limit. `stop`, when given and set (from any thread),
+  // ends the search as the limit does.
+  explicit Deadline(double seconds, const std::atomic<bool>* stop = nullptr);
 
   bool passed() const;
   double secondsLeft() const;  // a large number without a limit
@@ -23,6 +24,7 @@ class Deadline {
  private:
   using Clock = std::chrono::steady_clock;
   bool none_ = true;
+  const std::atomic<bool>* stop_ = nullptr;
   Clock::time_point end_;
   mutable std::atomic<bool> passed_{false};
 };

@@ -153,7 +153,7 @@ FindResult SearchWindow(const MachineLetters& cipher, const Window& w, const Fin
 
 FindResult Find(const MachineLetters& cipher, const FindOptions& options) {
   const auto begin = std::chrono::steady_clock::now();
-  const Deadline deadline(options.timeLimit);
+  const Deadline deadline(options.timeLimit, options.stop);
   const Plan plan = options.crib.empty() ? Plan::kCipherText : Plan::kCrib;
   const int n = static_cast<int>(cipher.size());
   const int cribLength = static_cast<int>(options.crib.size());
@@ -182,6 +182,8 @@ FindResult Find(const MachineLetters& cipher, const FindOptions& options) {
     result.found = false;
     result.limit = "the best decipherment does not hold the crib";
   }
+  if (!result.found && options.stop != nullptr && options.stop->load())
+    result.limit = FindResult::kStopped;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   return result;
 }

@@ -48,7 +48,9 @@ struct FindOptions {
   std::vector<bool> folded;
   int threads = 1;
   std::uint64_t seed = 1;
-  double timeLimit = 0;                           // seconds; 0 means none
+  double timeLimit = 0;  // seconds; 0 means none
+  // Set from any thread to end the search early, as the time limit does.
+  const std::atomic<bool>* stop = nullptr;
   std::function<void(const Progress&)> progress;  // called from the calling thread only
   // Restrict the search, for tests: rotor orders as indices 0..kRotorOrders-1 (empty: all),
   // and the range of start indices tried.
@@ -78,6 +80,7 @@ struct FindResult {
   std::uint64_t lettersTried = 0;
   double seconds = 0;
   std::string limit;  // why nothing was found, when found is false
+  static constexpr const char* kStopped = "stopped";
 };
 
 FindResult Find(const MachineLetters& cipher, const FindOptions& options);
