@@ -71,6 +71,7 @@ constexpr std::array kMainWindow = std::to_array<AccessibleText>({
     {"MainMenu1", "Menu bar", ""},
     {"File1", "File", ""},
     {"Edit1", "Edit", ""},
+    {"Tools1", "Tools", ""},
     {"x1", "Info", ""},
 });
 
@@ -89,6 +90,19 @@ constexpr std::array kLetters = std::to_array<AccessibleText>({
 constexpr std::array kAbout = std::to_array<AccessibleText>({
     {"Aboutme", "", "About Zerbin: author, date and version"},
     {"Panel1", "About Zerbin", ""},
+});
+
+constexpr std::array kFind = std::to_array<AccessibleText>({
+    {"FindSettings", "", "Search for the rotors, start positions and plugboard of a cipher text"},
+    {"FindCipher", "Cipher text to search", "Filled from the clear text when the window opens"},
+    {"FindCrib", "Crib", "Clear text known to be in the message; may be empty"},
+    {"FindAt", "Crib place", "The cipher letter the crib starts at, from 0; empty means anywhere"},
+    {"FindStart", "Start or stop the search", ""},
+    {"FindProgress", "Search progress", "The stage and the time left"},
+    {"FindResult", "Search result",
+     "The settings found and the first lines of the message, or why nothing was found"},
+    {"FindApply", "Apply settings", "Set the rotors, start positions and plugboard found"},
+    {"FindClose", "Close", "Close the window; a running search stops"},
 });
 
 QString Text(std::string_view text) {
@@ -135,6 +149,10 @@ void NameLettersControls(QWidget* window) {
 
 void NameAboutControls(QWidget* window) {
   Apply(window, kAbout);
+}
+
+void NameFindControls(QWidget* window) {
+  Apply(window, kFind);
 }
 
 }  // namespace zerbin::ui

@@ -12,5 +12,6 @@ namespace zerbin::ui {
 void NameMainWindowControls(QWidget* window);
 void NameLettersControls(QWidget* window);
 void NameAboutControls(QWidget* window);
+void NameFindControls(QWidget* window);
 
 }  // namespace zerbin::ui

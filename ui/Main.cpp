@@ -27,6 +27,7 @@
 #include "ui/AccessibleNames.h"
 #include "ui/Colours.h"
 #include "ui/FileText.h"
+#include "ui/FindSettings.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/Info.h"
@@ -256,6 +257,11 @@ void TZerbin::createMenus() {
   LetterPath1 = View1->addAction(QStringLiteral("&Letter path"));
   LetterPath1->setObjectName(QStringLiteral("LetterPath1"));
   LetterPath1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  Tools1 = MainMenu1->addMenu(QStringLiteral("&Tools"));
+  Tools1->setObjectName(QStringLiteral("Tools1"));
+  FindSettings1 = Tools1->addAction(QStringLiteral("&Find settings..."));
+  FindSettings1->setObjectName(QStringLiteral("FindSettings1"));
+  FindSettings1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   x1 = MainMenu1->addMenu(QStringLiteral("&Info"));
   x1->setObjectName(QStringLiteral("x1"));
   z1 = x1->addAction(QStringLiteral("&Autore"));
@@ -315,6 +321,7 @@ void TZerbin::connectHandlers() {
   connect(z1, &QAction::triggered, this, &TZerbin::z1Click);
   connect(LetterPath1, &QAction::triggered, this, &TZerbin::LetterPath1Click);
   connect(UndoClear1, &QAction::triggered, this, &TZerbin::UndoClear1Click);
+  connect(FindSettings1, &QAction::triggered, this, &TZerbin::FindSettings1Click);
   connect(CopySettings1, &QAction::triggered, this, &TZerbin::CopySettings1Click);
   connect(PasteSettings1, &QAction::triggered, this, &TZerbin::PasteSettings1Click);
   // The clear pane can change without a key the window sees (its own paste
@@ -506,6 +513,11 @@ void TZerbin::LetterPath1Click() {
   if (path_->isVisible()) path_->raise();
   path_->show();
   path_->activateWindow();
+}
+
+// The clear pane is where a received cipher text is pasted.
+void TZerbin::FindSettings1Click() {
+  if (find_) find_->openWith(ClearText->text());
 }
 
 // The settings as the line zerbin-cli reads: rotors, positions, plugboard.

@@ -32,6 +32,7 @@ class TextPane;
 
 class TLetters;
 class TAboutme;
+class TFindSettings;
 
 class TZerbin : public QMainWindow,
                 private zerbin::MachineObserver,
@@ -50,6 +51,8 @@ class TZerbin : public QMainWindow,
   void setSecondaryWindows(TLetters* letters, TAboutme* aboutme);
   // The letter-path window, shown beside this one from the View menu.
   void setPathWindow(QWidget* path) { path_ = path; }
+  // The Find settings window, opened from the Tools menu.
+  void setFindWindow(TFindSettings* find) { find_ = find; }
   void setOpenDialog(FileChooser chooser) { OpenDialog = std::move(chooser); }
   void setSaveDialog(FileChooser chooser) { SaveDialog = std::move(chooser); }
   void setNotice(zerbin::ui::Notice notice) { notice_ = std::move(notice); }
@@ -84,6 +87,7 @@ class TZerbin : public QMainWindow,
   void Exit1Click() { close(); }
   void z1Click();
   void LetterPath1Click();
+  void FindSettings1Click();
   // Brings back the panes and the message a wipe took, while nothing has
   // been typed since.
   void UndoClear1Click();
@@ -118,6 +122,7 @@ class TZerbin : public QMainWindow,
   TLetters* letters_ = nullptr;
   TAboutme* aboutme_ = nullptr;
   QWidget* path_ = nullptr;
+  TFindSettings* find_ = nullptr;
   bool pathPlaced_ = false;
   zerbin::ui::Notice notice_;
   FileChooser OpenDialog;
@@ -187,6 +192,8 @@ class TZerbin : public QMainWindow,
   QAction* PasteSettings1 = nullptr;
   QMenu* View1 = nullptr;
   QAction* LetterPath1 = nullptr;
+  QMenu* Tools1 = nullptr;
+  QAction* FindSettings1 = nullptr;
   QMenu* x1 = nullptr;
   QAction* z1 = nullptr;
 

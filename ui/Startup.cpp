@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Startup.h"
 
+#include "ui/FindSettings.h"
 #include "ui/LetterPath.h"
 
 namespace zerbin::ui {
@@ -13,6 +14,7 @@ ZerbinWindows::ZerbinWindows()
   main_->setSecondaryWindows(letters_.get(), aboutme_.get());
   // Made now, hidden, so it has followed the machine when first shown.
   main_->setPathWindow(&addWindow<TLetterPath>());
+  main_->setFindWindow(&addWindow<TFindSettings>());
 }
 
 // The windows observe the machine and the message, so they go first, the

@@ -39,7 +39,7 @@ bool QtPart(const Node& node) {
   return node.object.startsWith(QLatin1String("qt_"));
 }
 
-enum class Window { Main, Letters, About, LetterPath };
+enum class Window { Main, Letters, About, LetterPath, Find };
 
 }  // namespace
 
@@ -70,6 +70,8 @@ class AccessibilityTest : public QObject {
         return &program_->aboutme();
       case Window::LetterPath:
         return program_->main().findChild<TLetterPath*>(QStringLiteral("LetterPath"));
+      case Window::Find:
+        return program_->main().findChild<QWidget*>(QStringLiteral("FindSettings"));
     }
     return nullptr;
   }
@@ -85,6 +87,7 @@ void AccessibilityTest::names_data() {
     const char* where = window == Window::Main         ? "main"
                         : window == Window::Letters    ? "letters"
                         : window == Window::LetterPath ? "letter path"
+                        : window == Window::Find       ? "find"
                                                        : "about";
     QTest::addRow("%s %s", where, qPrintable(object)) << window << object << name;
   };
@@ -132,6 +135,18 @@ void AccessibilityTest::names_data() {
   row(Window::About, QStringLiteral("Label1"), QStringLiteral("Autore:"));
   row(Window::About, QStringLiteral("Label5"), QStringLiteral("9.III.2000"));
   row(Window::LetterPath, QStringLiteral("LetterPath"), QStringLiteral("Letter path"));
+  const Window F = Window::Find;
+  row(F, QStringLiteral("FindSettings"), QStringLiteral("Find settings"));
+  row(F, QStringLiteral("FindCipher"), QStringLiteral("Cipher text to search"));
+  row(F, QStringLiteral("FindCrib"), QStringLiteral("Crib"));
+  row(F, QStringLiteral("FindAt"), QStringLiteral("Crib place"));
+  row(F, QStringLiteral("FindStart"), QStringLiteral("Start or stop the search"));
+  row(F, QStringLiteral("FindProgress"), QStringLiteral("Search progress"));
+  row(F, QStringLiteral("FindResult"), QStringLiteral("Search result"));
+  row(F, QStringLiteral("FindApply"), QStringLiteral("Apply settings"));
+  row(F, QStringLiteral("FindClose"), QStringLiteral("Close"));
+  row(M, QStringLiteral("Tools1"), QStringLiteral("Tools"));
+  row(M, QStringLiteral("FindSettings1"), QStringLiteral("Find settings..."));
 }
 
 // Each control is found in the tree (not only among the widgets) under its name.
@@ -156,6 +171,7 @@ void AccessibilityTest::everyControlIsNamed_data() {
   QTest::newRow("letters") << Window::Letters;
   QTest::newRow("about") << Window::About;
   QTest::newRow("letter path") << Window::LetterPath;
+  QTest::newRow("find") << Window::Find;
 }
 
 // Every node a reader can reach has a name, and a name a person would say:

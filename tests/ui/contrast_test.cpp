@@ -175,6 +175,15 @@ void ContrastTest::texts() {
   measureAll(&letters, {"alphabet_edit", "Confirm", "Reset", "PasteButton", "CopyButton"});
   measureAll(&about, {"Label1", "Label2", "Label3", "Label4", "Label5"});
 
+  // The Find settings window, after a refused search: text in every box.
+  Child<QAction>(&main, "FindSettings1")->trigger();
+  auto* find = Child(&main, "FindSettings");
+  QVERIFY(QTest::qWaitForWindowExposed(find));
+  Child<QLineEdit>(find, "FindCrib")->setText(QStringLiteral("crib"));
+  QTest::mouseClick(Child(find, "FindStart"), Qt::LeftButton);
+  measureAll(find, {"FindCipherLabel", "FindCribLabel", "FindAtLabel", "FindCipher", "FindCrib",
+                    "FindStart", "FindProgress", "FindResult", "FindClose"});
+
   // The letter-path window after a key: its caption, the column heads and
   // rotors, every lamp and key, the stage letters lit on the path, the legend.
   auto* path = main.findChild<TLetterPath*>(QStringLiteral("LetterPath"));

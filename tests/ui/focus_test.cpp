@@ -13,7 +13,7 @@ using zerbin::test::Program;
 
 namespace {
 
-enum class Window { Main, Letters, About, LetterPath };
+enum class Window { Main, Letters, About, LetterPath, Find };
 
 struct Change {
   int pixels = 0;        // device pixels that differ
@@ -63,6 +63,9 @@ class FocusTest : public QObject {
       case Window::LetterPath:
         Child<QAction>(&program_->main(), "LetterPath1")->trigger();
         return Child(&program_->main(), "LetterPath");
+      case Window::Find:
+        Child<QAction>(&program_->main(), "FindSettings1")->trigger();
+        return Child(&program_->main(), "FindSettings");
     }
     return nullptr;
   }
@@ -80,6 +83,10 @@ void FocusTest::everyFocusShows_data() {
   QTest::newRow("letters") << Window::Letters << QStringList({"alphabet_edit", "Confirm", "Reset"});
   QTest::newRow("about") << Window::About << QStringList();
   QTest::newRow("letter path") << Window::LetterPath << QStringList({"LetterPath"});
+  // Apply takes the focus once there is something to apply.
+  QTest::newRow("find") << Window::Find
+                        << QStringList({"FindCipher", "FindCrib", "FindAt", "FindStart",
+                                        "FindResult", "FindClose"});
 }
 
 // The window opens with the focus on its first control, and Tab goes round

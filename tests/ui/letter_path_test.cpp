@@ -124,7 +124,7 @@ void LetterPathTest::viewMenuShowsTheWindowBesideTheMain() {
   TZerbin& main = program_->main();
   QStringList menus;
   for (QAction* a : Child<QMenuBar>(&main, "MainMenu1")->actions()) menus << a->text();
-  QCOMPARE(menus, QStringList({"&File", "&Edit", "&View", "&Info"}));
+  QCOMPARE(menus, QStringList({"&File", "&Edit", "&View", "&Tools", "&Info"}));
   auto* item = Child<QAction>(&main, "LetterPath1");
   QCOMPARE(item->text(), QStringLiteral("&Letter path"));
   QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
