@@ -7,6 +7,9 @@
 // with the letter-path window open (then its painting is included too, and
 // the paints it gets during CipherAll are counted). Start-up is timed in a
 // child process, from before the application object to the shown main window.
+// Last, key presses in the main window while the Find settings window
+// searches (a whole search, every core), and how long Stop takes to end it;
+// `zerbin-ui-bench --search` runs only that.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -17,8 +20,11 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
+#include "core/settings.h"
+#include "ui/FindSettings.h"
 #include "ui/Startup.h"
 #include "ui/TextPane.h"
 
@@ -57,6 +63,11 @@ double Ms(const Clock& clock) {
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+double Percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
 struct Figures {
@@ -124,6 +135,68 @@ Figures Run(int kilobytes, bool path) {
   return figures;
 }
 
+constexpr const char* kProse =
+    "The evening was warm and the windows of the little inn stood open to the road. "
+    "Two travellers sat at the long table by the fire, and neither of them had spoken "
+    "for a quarter of an hour. At last the elder pushed away his plate and said that "
+    "he meant to set out again before dawn, for the river would be high by noon and "
+    "the ferry does not run when the water comes over the stones.";
+
+// Key presses in the clear pane while a search runs, then Stop.
+void RunWithSearch() {
+  zerbin::ui::ZerbinWindows windows;
+  TZerbin& main = windows.main();
+  main.show();
+  (void)QTest::qWaitForWindowExposed(&main);
+  zerbin::MachineSettings sent;
+  sent.rotors = {3, 0, 2};
+  sent.positions = {10, 16, 25};
+  std::swap(sent.plugboard[0], sent.plugboard[12]);
+  std::string cipher;
+  {
+    zerbin::Machine machine;
+    machine.applySettings(sent);
+    zerbin::Message message(machine);
+    message.CipherAll(kProse);
+    cipher = message.cipherString();
+  }
+  Click(main, "kr1up");
+  Click(main, "kr3dn");
+  Pane(main, "ClearText")->setPlainText(QString::fromStdString(cipher));
+  main.findChild<QAction*>(QStringLiteral("FindSettings1"))->trigger();
+  auto* find = main.findChild<TFindSettings*>(QStringLiteral("FindSettings"));
+  (void)QTest::qWaitForWindowExposed(find);
+  auto* start = find->findChild<QPushButton*>(QStringLiteral("FindStart"));
+  QTest::mouseClick(start, Qt::LeftButton);
+  QTest::qWait(500);  // the search under way, its threads busy
+
+  zerbin::ui::TextPane* clearPane = Pane(main, "ClearText");
+  std::vector<double> keys;
+  Clock clock;
+  for (int i = 0; i < 60 && find->searching(); ++i) {
+    clock.restart();
+    QTest::keyClick(clearPane, Qt::Key_H);
+    Paint(main);
+    keys.push_back(Ms(clock));
+    QTest::qWait(20);
+  }
+  if (!find->searching() || keys.empty()) {
+    const auto* result = find->findChild<zerbin::ui::TextPane*>(QStringLiteral("FindResult"));
+    std::printf("key press while searching: the search ended before the keys: %s\n",
+                qPrintable(result->text()));
+    return;
+  }
+  clock.restart();
+  QTest::mouseClick(start, Qt::LeftButton);
+  while (find->searching()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  const double stopMs = Ms(clock);
+  std::printf(
+      "key press while searching (%zu keys, search on %u threads): median %.2f ms, 95th "
+      "percentile %.2f ms, max %.2f ms; Stop to the search's end: %.1f ms\n",
+      keys.size(), std::max(1u, std::thread::hardware_concurrency()), Median(keys),
+      Percentile(keys, 0.95), *std::max_element(keys.begin(), keys.end()), stopMs);
+}
+
 // Child mode: prints the in-process start-up time and quits.
 int StartUp(const Clock& sinceMain, int argc, char** argv) {
   QApplication app(argc, argv);
@@ -143,6 +216,10 @@ int main(int argc, char** argv) {
   if (argc > 1 && qstrcmp(argv[1], "--start-up") == 0) return StartUp(sinceMain, argc, argv);
 
   QApplication app(argc, argv);
+  if (argc > 1 && qstrcmp(argv[1], "--search") == 0) {
+    RunWithSearch();
+    return 0;
+  }
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(QByteArray(argv[i]).toInt());
   if (sizes.empty()) sizes = {100, 1000};
@@ -182,5 +259,6 @@ int main(int argc, char** argv) {
                 b.kilobytes, a.kilobytes, (b.paste + b.cipherAll) / (a.paste + a.cipherAll),
                 b.letterKey / a.letterKey, b.backspaceKey / a.backspaceKey);
   }
+  RunWithSearch();
   return 0;
 }
