@@ -14,6 +14,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "ui/Palette.h"
 #include "ui/TextPaneAccessible.h"
@@ -668,24 +669,42 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
   applyKey(key);
 }
 
-// Each character goes through the filter. The two halves of a character
-// beyond the BMP (an emoji) go in together: inserted one at a time, a mark or
-// joiner after the caret would join the first half's cluster, the caret would
-// move past it, and the second half would land apart from the first.
+// Each character goes through the filter, and the characters of one key or
+// commit go in one after another. Inserted one at a time, a character before
+// a combining mark or a joiner joins the mark's cluster and the caret snaps
+// past the mark, so the next character would land after it: the text would
+// be split around the mark. So the run keeps its own insertion point, and
+// the two halves of a character beyond the BMP (an emoji) go in together.
 void TextPane::applyKeys(const QString& keys) {
+  bool inRun = false;
+  qsizetype next = 0;  // in a run: just after its last character
+  const auto insertRun = [&](const QString& piece) {
+    if (readOnly_) return;
+    if (inRun && !hasSelection()) caret_ = anchor_ = std::min(next, text_.size());
+    const qsizetype at = std::min(caret_, anchor_);
+    insertText(piece);
+    next = at + piece.size();
+    inRun = true;
+  };
   for (qsizetype i = 0; i < keys.size(); ++i) {
     const QChar key = keyFilter_ ? keyFilter_(keys[i]) : keys[i];
     if (key.isHighSurrogate() && i + 1 < keys.size() && keys[i + 1].isLowSurrogate()) {
       const QChar low = keyFilter_ ? keyFilter_(keys[++i]) : keys[++i];
       if (low.isLowSurrogate()) {
         const QChar pair[2] = {key, low};
-        insertText(QString(pair, 2));
+        insertRun(QString(pair, 2));
         continue;
       }
+      inRun = false;
       applyKey(key);
       applyKey(low);
       continue;
     }
+    if (Printable(key)) {
+      insertRun(QString(key));
+      continue;
+    }
+    inRun = false;
     applyKey(key);
   }
 }

@@ -431,6 +431,22 @@ void TextPaneTest::clustersAreOneCharacter() {
     QApplication::sendEvent(pane_.get(), &commit);
     QCOMPARE(pane_->text(), emoji + emoji + after + QStringLiteral("B"));
   }
+
+  // So does a run of several characters typed or committed before a mark:
+  // the first one joins the mark's cluster, the rest must still follow it.
+  for (const QString& after : {QStringLiteral("\u0301"), QStringLiteral("\u200D")}) {
+    const QString run = QStringLiteral("xyz") + emoji + QStringLiteral("w");
+    pane_->setPlainText(after);
+    pane_->setCursorPosition(0);
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, run);
+    QApplication::sendEvent(pane_.get(), &typed);
+    QCOMPARE(pane_->text(), run + after);
+    pane_->setCursorPosition(0);
+    QInputMethodEvent commit;
+    commit.setCommitString(run);
+    QApplication::sendEvent(pane_.get(), &commit);
+    QCOMPARE(pane_->text(), run + run + after);
+  }
 }
 
 void TextPaneTest::editingKeys() {
