@@ -4,6 +4,7 @@
 //   zerbin-screenshot OUTPUT_DIR
 // Run it with QT_QPA_PLATFORM=offscreen to need no display. The windows show
 // a short message typed with valid rotors and a few plugboard pairs.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -35,9 +36,9 @@ int main(int argc, char* argv[]) {
   TZerbin& main = windows.main();
   TLetters& letters = windows.letters();
 
-  main.kr1upClick();
-  main.kr3dnClick();
-  main.up2Click();
+  for (const char* name : {"kr1up", "kr3dn", "up2"}) {
+    QTest::mouseClick(main.findChild<QAbstractButton*>(QLatin1String(name)), Qt::LeftButton);
+  }
   for (int index : {0, 13, 4, 17, 25, 9}) letters.LabelClick(index);
   main.show();
   QTest::keyClicks(main.findChild<zerbin::ui::TextPane*>(QStringLiteral("ClearText")),

@@ -60,7 +60,12 @@ class TZerbin : public QMainWindow,
   // Files larger than this are not opened.
   static constexpr qint64 kMaxOpenBytes = 16 * 1024 * 1024;
 
-  // Event handlers, named after their control and event.
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Event handlers, named after their control and event. They answer the
+  // controls' signals only: tests and tools press the controls by name.
   QChar ClearTextKeyPress(QChar key);
   void ClearTextClick();
   void ClearAllClick();
@@ -94,10 +99,6 @@ class TZerbin : public QMainWindow,
   void CopySettings1Click();
   void PasteSettings1Click();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void createClientArea();
   void createSpeedPanel();
   void createFocusControls();

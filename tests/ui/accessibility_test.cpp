@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader finds: every control of the windows, reached through
 // the accessibility tree, has a name that says what it is.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTest>
 #include <memory>
 
 #include "program_fixture.h"
@@ -225,8 +227,8 @@ void AccessibilityTest::selectorsAreSpinBoxesAndTheCheckAStatus() {
   const auto node = [&](const char* name) {
     return QAccessible::queryAccessibleInterface(main.findChild<QWidget*>(QLatin1String(name)));
   };
-  main.kr1upClick();
-  main.kr3dnClick();
+  QTest::mouseClick(main.findChild<QAbstractButton*>(QStringLiteral("kr1up")), Qt::LeftButton);
+  QTest::mouseClick(main.findChild<QAbstractButton*>(QStringLiteral("kr3dn")), Qt::LeftButton);
   const struct {
     const char* box;
     int value;

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <memory>
 
 #include "program_fixture.h"
@@ -154,8 +155,8 @@ void ContrastTest::texts() {
   measure(&main, QStringLiteral("Zerbin krstatus (invalid)"), Child(&main, "krstatus"));
   // Valid rotors, something in both panes, a message in the status bar, a
   // picked letter.
-  main.kr1upClick();
-  main.kr3dnClick();
+  QTest::mouseClick(main.findChild<QAbstractButton*>(QStringLiteral("kr1up")), Qt::LeftButton);
+  QTest::mouseClick(main.findChild<QAbstractButton*>(QStringLiteral("kr3dn")), Qt::LeftButton);
   QTest::keyClicks(Child(&main, "ClearText"), QStringLiteral("HELLO"));
   Child<QStatusBar>(&main, "StatusBar")->showMessage(QStringLiteral("Open"));
   letters.LabelClick(0);

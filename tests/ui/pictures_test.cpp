@@ -6,11 +6,13 @@
 // at (ctest runs it at several).
 #include "ui/Pictures.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTest>
 #include <QWindow>
 #include <memory>
 
@@ -219,8 +221,8 @@ void PicturesTest::letterPathDrawnAtRatio() {
   auto* path = main.findChild<TLetterPath*>(QStringLiteral("LetterPath"));
   Child<QAction>(&main, "LetterPath1")->trigger();
   QVERIFY(QTest::qWaitForWindowExposed(path));
-  main.kr1upClick();
-  main.kr3dnClick();
+  QTest::mouseClick(main.findChild<QAbstractButton*>(QStringLiteral("kr1up")), Qt::LeftButton);
+  QTest::mouseClick(main.findChild<QAbstractButton*>(QStringLiteral("kr3dn")), Qt::LeftButton);
   QTest::keyClicks(Child(&main, "ClearText"), QStringLiteral("K"));
   QVERIFY(path->model().trace);
   path->clearFocus();  // no ring: the drawing alone
