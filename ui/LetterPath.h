@@ -67,14 +67,6 @@ class TLetterPath : public QWidget,
   void setNotice(zerbin::ui::Notice notice) { notice_ = std::move(notice); }
   void setQuestion(zerbin::ui::Question question) { question_ = std::move(question); }
 
-  // "Save picture...": SVG or PNG by the name's ending (SVG when it has none;
-  // the file so named is replaced only once the user agrees).
-  void SavePictureClick();
-  bool savePicture(const QString& fileName, QString& reason) const;
-
-  QAction* SavePicture = nullptr;
-  QAction* ClosePath = nullptr;
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -83,6 +75,12 @@ class TLetterPath : public QWidget,
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // "Save picture..." (the action SavePicture, Ctrl+S and the context menu):
+  // SVG or PNG by the name's ending (SVG when it has none; the file so named
+  // is replaced only once the user agrees).
+  void SavePictureClick();
+  bool savePicture(const QString& fileName, QString& reason) const;
+
   void positionChanged(int slot) override;
   void rotorChanged(int slot) override;
   void rotorsChecked(bool valid) override;
@@ -99,4 +97,6 @@ class TLetterPath : public QWidget,
   zerbin::ui::Question question_;
   FileChooser SaveDialog;
   QPixmap backdrop_;
+  QAction* SavePicture = nullptr;
+  QAction* ClosePath = nullptr;
 };

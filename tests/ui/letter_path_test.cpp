@@ -106,6 +106,8 @@ class LetterPathTest : public QObject {
   zerbin::Machine& machine() { return program_->machine(); }
   zerbin::Message& message() { return program_->message(); }
   QWidget* clearPane() { return Child(&program_->main(), "ClearText"); }
+  // "Save picture...", as the context menu and Ctrl+S trigger it.
+  void savePicture() { path_->findChild<QAction*>(QStringLiteral("SavePicture"))->trigger(); }
 
   // What the core gives for `letter` at the machine's present positions.
   QString expectedStages(char letter) {
@@ -292,7 +294,7 @@ void LetterPathTest::savesSvgAndPng() {
   QTest::keyClicks(clearPane(), QStringLiteral("h"));
   QTemporaryDir dir;
   path_->setSaveDialog([&](QWidget*) { return dir.filePath(name); });
-  path_->SavePictureClick();
+  savePicture();
   QCOMPARE(notices_, QStringList());
   QFile file(dir.filePath(written));
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -314,18 +316,18 @@ void LetterPathTest::savesSvgAndPng() {
 void LetterPathTest::refusesOtherPictureNames() {
   QTemporaryDir dir;
   path_->setSaveDialog([&](QWidget*) { return dir.filePath(QStringLiteral("path.jpg")); });
-  path_->SavePictureClick();
+  savePicture();
   QCOMPARE(notices_.size(), 1);
   QVERIFY2(notices_[0].contains(QStringLiteral(".svg or .png")), qPrintable(notices_[0]));
   QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("path.jpg"))));
 
   path_->setSaveDialog([&](QWidget*) { return dir.filePath(QStringLiteral("no/such/dir/p.svg")); });
-  path_->SavePictureClick();
+  savePicture();
   QCOMPARE(notices_.size(), 2);
   QVERIFY2(notices_[1].contains(QStringLiteral("p.svg")), qPrintable(notices_[1]));
 
   path_->setSaveDialog([](QWidget*) { return QString(); });  // cancelled
-  path_->SavePictureClick();
+  savePicture();
   QCOMPARE(notices_.size(), 2);
 }
 
@@ -350,7 +352,7 @@ void LetterPathTest::bareNameAsksBeforeReplacing() {
   if (existing) Write(svg, old);
   answer_ = answer;
   path_->setSaveDialog([&](QWidget*) { return dir.filePath(QStringLiteral("pic")); });
-  path_->SavePictureClick();
+  savePicture();
 
   QCOMPARE(questions_.size(), existing ? 1 : 0);
   if (existing) {
@@ -403,7 +405,7 @@ void LetterPathTest::dialogAddsTheEndingBeforeAsking() {
     }
   };
   QTimer::singleShot(50, answer);
-  path_->SavePictureClick();
+  savePicture();
   QVERIFY(done);
   QCOMPARE(seen.size(), 2);
   QVERIFY2(seen[1].contains(QStringLiteral("pic.svg")), qPrintable(seen.join('|')));
@@ -443,11 +445,11 @@ void LetterPathTest::failedSaveKeepsTheOldPicture() {
   path_->setSaveDialog([&](QWidget*) { return path; });
   if (full) {
     QVERIFY(full->fill());
-    path_->SavePictureClick();
+    savePicture();
   } else {
     const FileSizeLimit limit(0);
     QVERIFY(limit.ok());
-    path_->SavePictureClick();
+    savePicture();
   }
   QCOMPARE(notices_.size(), 1);
   QVERIFY2(notices_[0].contains(QDir::toNativeSeparators(path)), qPrintable(notices_[0]));
@@ -470,7 +472,8 @@ void LetterPathTest::keyboardSavesAndCloses() {
   });
   QTest::keyClick(path_, Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(asked, 1);
-  QVERIFY(path_->actions().contains(path_->SavePicture));  // the context menu offers it
+  QVERIFY(path_->actions().contains(
+      path_->findChild<QAction*>(QStringLiteral("SavePicture"))));  // the context menu offers it
   QTest::keyClick(path_, Qt::Key_Escape);
   QVERIFY(!path_->isVisible());
 }
