@@ -56,15 +56,15 @@ void CheckCipherText(std::string_view input) {
   ZERBIN_CHECK(letters == read.letters);
   ZERBIN_CHECK(folded == read.folded);
   // The kept text is the input, upper case, less line breaks and perhaps
-  // less every space.
+  // less every blank between groups (spaces and tabs).
   std::string plain;
-  std::string noSpaces;
+  std::string noBlanks;
   for (const char c : input) {
     if (c == '\n' || c == '\r') continue;
     plain.push_back(Upper(c));
-    if (c != ' ') noSpaces.push_back(Upper(c));
+    if (c != ' ' && c != '\t') noBlanks.push_back(Upper(c));
   }
-  ZERBIN_CHECK(read.text == plain || read.text == noSpaces);
+  ZERBIN_CHECK(read.text == plain || read.text == noBlanks);
 }
 
 void CheckGrouped(std::string_view bytes, std::size_t groupLength, bool crlf) {
