@@ -172,8 +172,11 @@ void TextPane::replaceTail(qsizetype keep, const QString& tail) {
 
 void TextPane::insertText(const QString& text) {
   if (readOnly_) return;
+  // Text that replaces a selection goes where the selection began, even when
+  // taking the selection out leaves that place inside a cluster (a joiner or
+  // a mark after it now joins the letter before).
+  const qsizetype at = std::min(caret_, anchor_);
   removeSelection();
-  const qsizetype at = caret_;
   replace(at, 0, text);
   caret_ = anchor_ = snapped(at + text.size(), true);
   ensureCaretVisible();

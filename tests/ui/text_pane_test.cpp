@@ -432,6 +432,14 @@ void TextPaneTest::clustersAreOneCharacter() {
     QCOMPARE(pane_->text(), emoji + emoji + after + QStringLiteral("B"));
   }
 
+  // Text replacing a selection goes where the selection began, even when a
+  // joiner after the selection (a line break) now joins the letter before it.
+  pane_->setPlainText(QStringLiteral("a\n\u200Dc"));
+  pane_->setCursorPosition(1);
+  pane_->setCursorPosition(2, /*keepAnchor=*/true);
+  pane_->insertText(QStringLiteral("XY"));
+  QCOMPARE(pane_->text(), QStringLiteral("aXY\u200Dc"));
+
   // So does a run of several characters typed or committed before a mark:
   // the first one joins the mark's cluster, the rest must still follow it.
   for (const QString& after : {QStringLiteral("\u0301"), QStringLiteral("\u200D")}) {
