@@ -452,12 +452,6 @@ bool TZerbin::canUndoClear() const {
 void TZerbin::dropUndoClear() {
   wiped_.reset();
   UndoClear1->setEnabled(false);
-  CopySettings1 = Edit1->addAction(QStringLiteral("Copy &settings"));
-  CopySettings1->setObjectName(QStringLiteral("CopySettings1"));
-  CopySettings1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  PasteSettings1 = Edit1->addAction(QStringLiteral("Paste s&ettings"));
-  PasteSettings1->setObjectName(QStringLiteral("PasteSettings1"));
-  PasteSettings1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
 }
 
 // The machine kept its positions through the wipe, so the message goes on

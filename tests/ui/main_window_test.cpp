@@ -703,6 +703,10 @@ void MainWindowTest::settingsTravelThroughTheClipboard() {
   std::swap(swapped[0], swapped[1]);
   QTest::keyClicks(Child(&main, "ClearText"), "ABC");
   QCOMPARE(PaneText(&main, "CipherText"), Encipher({1, 0, 4}, {3, 0, 25}, "ABC", &swapped));
+  // Typing leaves the Edit menu as it was: one item each, so their keys
+  // stay unambiguous.
+  QCOMPARE(main.findChildren<QAction*>(QStringLiteral("CopySettings1")).size(), 1);
+  QCOMPARE(main.findChildren<QAction*>(QStringLiteral("PasteSettings1")).size(), 1);
 }
 
 void MainWindowTest::badSettingsLinesChangeNothing_data() {
