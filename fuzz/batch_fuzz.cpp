@@ -77,21 +77,6 @@ struct Reference {
   }
 };
 
-// Chunk sizes from one byte of the input: a few letters to a few blocks,
-// varying from chunk to chunk.
-class Chunking {
- public:
-  explicit Chunking(std::uint8_t seed) : b_(seed) {}
-  std::size_t next() {
-    const std::uint8_t b = b_;
-    b_ = static_cast<std::uint8_t>(b_ * 37 + 101);
-    return b < 200 ? 1 + b % 32 : 64 * (b - 199);
-  }
-
- private:
-  std::uint8_t b_;
-};
-
 // Writes out what zerbin-cli would, chunk by chunk.
 std::string Streamed(Message& message, std::string_view text, Chunking& chunking) {
   std::string written;

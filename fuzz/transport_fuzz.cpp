@@ -22,20 +22,6 @@
 namespace zerbin::fuzz {
 namespace {
 
-// Chunk sizes from one byte of the input, varying from chunk to chunk.
-class Chunking {
- public:
-  explicit Chunking(std::uint8_t seed) : b_(seed) {}
-  std::size_t next() {
-    const std::uint8_t b = b_;
-    b_ = static_cast<std::uint8_t>(b_ * 37 + 101);
-    return b < 200 ? 1 + b % 32 : 64 * (b - 199);
-  }
-
- private:
-  std::uint8_t b_;
-};
-
 std::string Unfolded(Machine& machine, std::string_view text, std::uint8_t seed, int* state) {
   cli::UnfoldedRun run(machine);
   Chunking chunking(seed);
