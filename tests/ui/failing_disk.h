@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Disks that refuse to take a file: a full one and one with a size limit,
-// for the tests of every save.
+// for the tests of every save; and a file's bytes read and written.
 #pragma once
 
 #include <sys/mount.h>
@@ -9,11 +9,23 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTest>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
 namespace zerbin::test {
+
+inline QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+inline void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
 
 // Limits the size of any file this process writes, for a write that fails
 // part of the way, as on a full disk; the signal for it is ignored meanwhile.

@@ -29,9 +29,11 @@
 #include "ui/Placement.h"
 
 using zerbin::test::Child;
+using zerbin::test::Contents;
 using zerbin::test::FileSizeLimit;
 using zerbin::test::FullDisk;
 using zerbin::test::Program;
+using zerbin::test::Write;
 
 namespace {
 
@@ -40,17 +42,6 @@ QString Stages(const TLetterPath& path) {
   if (!path.model().trace) return {};
   const auto& stage = path.model().trace->stage;
   return QString::fromLatin1(stage.data(), static_cast<qsizetype>(stage.size()));
-}
-
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(bytes), bytes.size());
 }
 
 }  // namespace

@@ -16,23 +16,14 @@
 #include "program_fixture.h"
 
 using zerbin::test::Child;
+using zerbin::test::Contents;
 using zerbin::test::FileSizeLimit;
 using zerbin::test::FullDisk;
 using zerbin::test::PaneText;
 using zerbin::test::Program;
+using zerbin::test::Write;
 
 namespace {
-
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The files in `dir`, so that a temporary file left behind shows.
 QStringList Files(const QString& dir) {
