@@ -14,14 +14,16 @@ struct QuadgramCount {
 
 #include "search/data/english_quadgrams.inc"
 
-constexpr int kQuad = 26 * 26 * 26 * 26;
+constexpr int kBi = 26 * 26;
+constexpr int kTri = 26 * kBi;
+constexpr int kQuad = 26 * kTri;
 constexpr double kBackoff = 0.4;  // weight of a shorter context when the longer one was never seen
 
 }  // namespace
 
 English::English() : quad_(kQuad) {
   // Counts of every shorter group follow from the quadgrams.
-  std::vector<double> c4(kQuad, 0.0), c3(26 * 26 * 26, 0.0), c2(26 * 26, 0.0), c1(26, 0.0);
+  std::vector<double> c4(kQuad, 0.0), c3(kTri, 0.0), c2(kBi, 0.0), c1(26, 0.0);
   double total = 0;
   for (const auto& q : kQuadgramCounts) {
     c4[q.code] = q.count;

@@ -3,6 +3,7 @@
 // scoring trial decipherments.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -34,7 +35,7 @@ class English {
  private:
   English();
   std::vector<float> quad_;
-  float uni_[26]{};
+  std::array<float, 26> uni_{};
   double englishMean_ = 0;
   double randomMean_ = 0;
 };
