@@ -134,8 +134,8 @@ TEST(Find, CipherTextOnly) {
 }
 
 // Thirteen pairs, every letter plugged: the coincidence climb from the
-// straight plugboard stalls on this one, the last pass's climb from a random
-// plugboard of pairs does not.
+// straight plugboard stalls on this one, the later passes' climbs from a
+// built plugboard and from a random plugboard of pairs do not.
 TEST(Find, CipherTextOnlyEveryLetterPaired) {
   const Settings s = RandomSettings(21, 13);
   const Message m = Encipher(s, kProse);
