@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include <array>
 #include <string_view>
 
 namespace zerbin::cli {
@@ -64,6 +65,22 @@ namespace {
 
 enum LongOnly { kState = 256, kShowWiring, kVersion };
 
+// getopt_long reads the table up to the entry of nulls at its end.
+constexpr auto kLong = std::to_array<option>({
+    {"rotors", required_argument, nullptr, 'r'},
+    {"positions", required_argument, nullptr, 'p'},
+    {"plugboard", required_argument, nullptr, 'b'},
+    {"keys", no_argument, nullptr, 'k'},
+    {"letters-only", no_argument, nullptr, 'l'},
+    {"group", required_argument, nullptr, 'g'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"state", no_argument, nullptr, kState},
+    {"show-wiring", no_argument, nullptr, kShowWiring},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+});
+
 std::string ParseGroup(std::string_view text, int& group) {
   int value = 0;
   for (const char c : text) {
@@ -81,23 +98,36 @@ std::string ParseGroup(std::string_view text, int& group) {
   return {};
 }
 
+// An unknown long option `arg`, or an abbreviation that fits several.
+std::string UnknownLongOption(std::string_view arg) {
+  const std::size_t equals = arg.find('=');
+  const std::string_view name =
+      arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+  std::string candidates;
+  int count = 0;
+  for (const option& o : kLong) {
+    if (o.name && std::string_view(o.name).starts_with(name)) {
+      candidates += (count++ ? ", --" : "--") + std::string(o.name);
+    }
+  }
+  if (count > 1) return "option " + Quoted(arg) + " is ambiguous; it could be " + candidates;
+  return "unknown option " + Quoted(arg);
+}
+
+// Why getopt_long refused argument `arg`, which optopt tells.
+std::string Refusal(std::string_view arg) {
+  if (optopt == 0) return UnknownLongOption(arg);
+  // A long option given a value it does not take: optopt is its code,
+  // which for the long-only ones is no character at all.
+  for (const option& o : kLong) {
+    if (o.name && o.val == optopt) return std::string("option --") + o.name + " takes no value";
+  }
+  return "unknown option " + Quoted(std::string("-") + static_cast<char>(optopt));
+}
+
 }  // namespace
 
 ParseResult ParseOptions(int argc, char** argv) {
-  static const option kLong[] = {
-      {"rotors", required_argument, nullptr, 'r'},
-      {"positions", required_argument, nullptr, 'p'},
-      {"plugboard", required_argument, nullptr, 'b'},
-      {"keys", no_argument, nullptr, 'k'},
-      {"letters-only", no_argument, nullptr, 'l'},
-      {"group", required_argument, nullptr, 'g'},
-      {"quiet", no_argument, nullptr, 'q'},
-      {"state", no_argument, nullptr, kState},
-      {"show-wiring", no_argument, nullptr, kShowWiring},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion},
-      {nullptr, 0, nullptr, 0},
-  };
   ParseResult result;
   Options options;
   opterr = 0;  // errors are reported here, in one format
@@ -107,7 +137,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     return result;
   };
   int c;
-  while ((c = getopt_long(argc, argv, ":r:p:b:klg:qh", kLong, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:p:b:klg:qh", kLong.data(), nullptr)) != -1) {
     std::string error;
     switch (c) {
       case 'r':
@@ -146,32 +176,7 @@ ParseResult ParseOptions(int argc, char** argv) {
       case ':':
         return fail("option " + Quoted(argv[optind - 1]) + " needs a value");
       default:
-        if (optopt == 0) {
-          // An unknown long option, or an abbreviation that fits several.
-          std::string_view name = argv[optind - 1];
-          name = name.substr(2, name.find('=') == std::string_view::npos ? std::string_view::npos
-                                                                         : name.find('=') - 2);
-          std::string candidates;
-          int count = 0;
-          for (const option& o : kLong) {
-            if (o.name && std::string_view(o.name).starts_with(name)) {
-              candidates += (count++ ? ", --" : "--") + std::string(o.name);
-            }
-          }
-          if (count > 1) {
-            return fail("option " + Quoted(argv[optind - 1]) + " is ambiguous; it could be " +
-                        candidates);
-          }
-          return fail("unknown option " + Quoted(argv[optind - 1]));
-        }
-        // A long option given a value it does not take: optopt is its code,
-        // which for the long-only ones is no character at all.
-        for (const option& o : kLong) {
-          if (o.name && o.val == optopt) {
-            return fail(std::string("option --") + o.name + " takes no value");
-          }
-        }
-        return fail("unknown option " + Quoted(std::string("-") + static_cast<char>(optopt)));
+        return fail(Refusal(argv[optind - 1]));
     }
     if (!error.empty()) return fail(error);
   }
