@@ -4,6 +4,7 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -115,14 +116,14 @@ class ProgressBar {
     const int filled = static_cast<int>(fraction_ * kWidth);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(kWidth, '.');
-    char left[48] = "";
+    std::array<char, 48> left{};
     if (spent >= 2 && fraction_ >= 0.01) {
       double most = spent / fraction_ * (1 - fraction_);
       if (timeLimit_ > 0) most = std::min(most, std::max(0.0, timeLimit_ - spent));
-      std::snprintf(left, sizeof left, ", at most %.0f s left", std::ceil(most));
+      std::snprintf(left.data(), left.size(), ", at most %.0f s left", std::ceil(most));
     }
     std::fprintf(stderr, "\r\033[K[%s] %3d%% %s%s", bar.c_str(), static_cast<int>(fraction_ * 100),
-                 stage_.c_str(), left);
+                 stage_.c_str(), left.data());
     std::fflush(stderr);
     drawn_ = true;
   }
