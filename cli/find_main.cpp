@@ -162,73 +162,86 @@ std::optional<std::string> ReadCapped(zerbin::cli::Input& in, const Program& pro
   }
 }
 
-}  // namespace
+enum LongOnly { kVersion = 256, kShard };
 
-int main(int argc, char** argv) {
-  const Program program("zerbin-find");
-  enum { kVersion = 256, kShard };
-  static const option kLong[] = {
-      {"crib", required_argument, nullptr, 'c'},
-      {"at", required_argument, nullptr, 'a'},
-      {"threads", required_argument, nullptr, 't'},
-      {"seed", required_argument, nullptr, 's'},
-      {"time-limit", required_argument, nullptr, 'T'},
-      {"shard", required_argument, nullptr, kShard},
-      {"quiet", no_argument, nullptr, 'q'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion},
-      {nullptr, 0, nullptr, 0},
-  };
+// getopt_long reads the table up to the entry of nulls at its end.
+constexpr auto kLong = std::to_array<option>({
+    {"crib", required_argument, nullptr, 'c'},
+    {"at", required_argument, nullptr, 'a'},
+    {"threads", required_argument, nullptr, 't'},
+    {"seed", required_argument, nullptr, 's'},
+    {"time-limit", required_argument, nullptr, 'T'},
+    {"shard", required_argument, nullptr, kShard},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+});
+
+// What the command line asks for.
+struct Request {
   zerbin::search::FindOptions options;
-  options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  options.timeLimit = 300;
-  std::string crib;
-  bool haveCrib = false;
+  std::optional<std::string> crib;
   long long at = -1;
   bool quiet = false;
+};
+
+// Takes `value`, the value of option `opt`, into `request`; the usage error
+// when it is no value the option takes.
+std::optional<std::string> TakeValue(int opt, const char* value, Request& request) {
+  long long v = 0;
+  switch (opt) {
+    case 'c':
+      request.crib = value;
+      return std::nullopt;
+    case 'a':
+      if (ParseNumber(value, 0, 1LL << 40, request.at)) return std::nullopt;
+      return "--at takes a cipher letter number from 0, not " + Quoted(value);
+    case 't':
+      if (!ParseNumber(value, 1, 1024, v))
+        return "--threads takes a number from 1 to 1024, not " + Quoted(value);
+      request.options.threads = static_cast<int>(v);
+      return std::nullopt;
+    case 's':
+      if (!ParseNumber(value, 0, (1LL << 62), v))
+        return "--seed takes a number from 0 to 2^62, not " + Quoted(value);
+      request.options.seed = static_cast<std::uint64_t>(v);
+      return std::nullopt;
+    case 'T': {
+      char* end = nullptr;
+      const double secs = std::strtod(value, &end);
+      if (*value == '\0' || *end != '\0' || !(secs > 0) || secs > 1e7)
+        return "--time-limit takes a number of seconds above 0, at most 10000000, not " +
+               Quoted(value);
+      request.options.timeLimit = secs;
+      return std::nullopt;
+    }
+    case kShard:
+      if (ParseShard(value, request.options.shard)) return std::nullopt;
+      return "--shard takes K/N, part K of N (1 <= K <= N <= " +
+             std::to_string(zerbin::search::kMaxShards) + "), not " + Quoted(value);
+  }
+  return std::nullopt;  // an option without a value
+}
+
+// Reads the options into `request`; the exit status when the program ends
+// here: after --help or --version, or on a usage error.
+std::optional<int> ParseCommandLine(int argc, char** argv, const Program& program,
+                                    Request& request) {
   opterr = 0;
   int opt;
-  while ((opt = getopt_long(argc, argv, ":c:a:t:s:T:qh", kLong, nullptr)) != -1) {
-    long long v = 0;
+  while ((opt = getopt_long(argc, argv, ":c:a:t:s:T:qh", kLong.data(), nullptr)) != -1) {
     switch (opt) {
       case 'c':
-        crib = optarg;
-        haveCrib = true;
-        break;
       case 'a':
-        if (!ParseNumber(optarg, 0, 1LL << 40, at))
-          return program.usageError("--at takes a cipher letter number from 0, not " +
-                                    Quoted(optarg));
-        break;
       case 't':
-        if (!ParseNumber(optarg, 1, 1024, v))
-          return program.usageError("--threads takes a number from 1 to 1024, not " +
-                                    Quoted(optarg));
-        options.threads = static_cast<int>(v);
-        break;
       case 's':
-        if (!ParseNumber(optarg, 0, (1LL << 62), v))
-          return program.usageError("--seed takes a number from 0 to 2^62, not " + Quoted(optarg));
-        options.seed = static_cast<std::uint64_t>(v);
-        break;
-      case 'T': {
-        char* end = nullptr;
-        const double secs = std::strtod(optarg, &end);
-        if (*optarg == '\0' || *end != '\0' || !(secs > 0) || secs > 1e7)
-          return program.usageError(
-              "--time-limit takes a number of seconds above 0, at most 10000000, not " +
-              Quoted(optarg));
-        options.timeLimit = secs;
-        break;
-      }
+      case 'T':
       case kShard:
-        if (!ParseShard(optarg, options.shard))
-          return program.usageError("--shard takes K/N, part K of N (1 <= K <= N <= " +
-                                    std::to_string(zerbin::search::kMaxShards) + "), not " +
-                                    Quoted(optarg));
+        if (auto error = TakeValue(opt, optarg, request)) return program.usageError(*error);
         break;
       case 'q':
-        quiet = true;
+        request.quiet = true;
         break;
       case 'h':
         return program.answer(kUsage);
@@ -244,7 +257,70 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - optind > 1) return program.usageError("at most one input file");
-  if (at >= 0 && !haveCrib) return program.usageError("--at needs --crib");
+  if (request.at >= 0 && !request.crib) return program.usageError("--at needs --crib");
+  return std::nullopt;
+}
+
+// Sets the crib (at `at`, when that is 0 or more) in `options`; the usage
+// error when it cannot stand in the cipher text.
+std::optional<std::string> SetCrib(const std::string& crib, long long at,
+                                   const zerbin::search::CipherText& cipher,
+                                   zerbin::search::FindOptions& options) {
+  const auto expanded = zerbin::search::ExpandClear(crib);
+  if (expanded.bad) {
+    const auto byte = static_cast<unsigned char>(*expanded.bad);
+    return byte >= 32 && byte < 127
+               ? "the crib holds '" + std::string(1, *expanded.bad) + "', which has no code"
+               : "the crib holds the byte " + std::to_string(byte) + ", which has no code";
+  }
+  if (expanded.letters.empty()) return "the crib is empty";
+  const auto n = static_cast<long long>(cipher.letters.size());
+  const auto length = static_cast<long long>(expanded.letters.size());
+  if (length > n)
+    return "the crib (" + std::to_string(length) + " letters) is longer than the cipher text (" +
+           std::to_string(n) + " letters)";
+  if (at >= 0 && at + length > n) {
+    return "--at " + std::to_string(at) + ": the crib's " + std::to_string(length) +
+           " letters run past the end of the cipher text (" + std::to_string(n) + " letters)";
+  }
+  options.crib = expanded.letters;
+  options.at = static_cast<int>(at);
+  options.folded = cipher.folded;
+  return std::nullopt;
+}
+
+// Says on standard error why nothing was found, for exit status 3.
+void ReportNothingFound(const zerbin::search::FindResult& result,
+                        const zerbin::search::FindOptions& options, std::size_t letters) {
+  const std::string where = options.shard.count > 1
+                                ? " in shard " + std::to_string(options.shard.index) + "/" +
+                                      std::to_string(options.shard.count)
+                                : "";
+  if (result.lettersNeeded > 0) {
+    std::fprintf(stderr,
+                 "zerbin-find: nothing found: the message is too short to be sure (%lld "
+                 "letters; about %d would do)\n",
+                 static_cast<long long>(letters), result.lettersNeeded);
+  } else if (result.scored) {
+    std::fprintf(
+        stderr,
+        "zerbin-find: nothing convincing found%s (%s; best %.2f per quadgram, needed %.2f)\n",
+        where.c_str(), result.limit.c_str(), result.scorePerQuadgram, result.threshold);
+  } else {
+    std::fprintf(stderr, "zerbin-find: nothing convincing found%s (%s)\n", where.c_str(),
+                 result.limit.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Program program("zerbin-find");
+  Request request;
+  zerbin::search::FindOptions& options = request.options;
+  options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  options.timeLimit = 300;
+  if (const auto status = ParseCommandLine(argc, argv, program, request)) return *status;
 
   // A file that cannot be read is an I/O error (1), not bad usage.
   zerbin::cli::Input in(program, {optind < argc ? argv[optind] : "-"});
@@ -256,56 +332,17 @@ int main(int argc, char** argv) {
   const auto cipher = zerbin::search::ReadCipherText(*input);
   input.reset();
   if (cipher.letters.empty()) return program.usageError(cipher.error);
-  if (haveCrib) {
-    const auto expanded = zerbin::search::ExpandClear(crib);
-    if (expanded.bad) {
-      const auto byte = static_cast<unsigned char>(*expanded.bad);
-      return program.usageError(
-          byte >= 32 && byte < 127
-              ? "the crib holds '" + std::string(1, *expanded.bad) + "', which has no code"
-              : "the crib holds the byte " + std::to_string(byte) + ", which has no code");
-    }
-    if (expanded.letters.empty()) return program.usageError("the crib is empty");
-    const long long n = static_cast<long long>(cipher.letters.size());
-    const long long length = static_cast<long long>(expanded.letters.size());
-    if (length > n)
-      return program.usageError("the crib (" + std::to_string(length) +
-                                " letters) is longer than the cipher text (" + std::to_string(n) +
-                                " letters)");
-    if (at >= 0 && at + length > n) {
-      return program.usageError(
-          "--at " + std::to_string(at) + ": the crib's " + std::to_string(length) +
-          " letters run past the end of the cipher text (" + std::to_string(n) + " letters)");
-    }
-    options.crib = expanded.letters;
-    options.at = static_cast<int>(at);
-    options.folded = cipher.folded;
+  if (request.crib) {
+    if (const auto error = SetCrib(*request.crib, request.at, cipher, options))
+      return program.usageError(*error);
   }
 
-  ProgressBar bar(!quiet && ::isatty(STDERR_FILENO), options.timeLimit);
+  ProgressBar bar(!request.quiet && ::isatty(STDERR_FILENO), options.timeLimit);
   options.progress = [&bar](const zerbin::search::Progress& p) { bar.Show(p); };
   const auto result = zerbin::search::Find(cipher.letters, options);
   bar.Clear();
   if (!result.found) {
-    const std::string where = options.shard.count > 1
-                                  ? " in shard " + std::to_string(options.shard.index) + "/" +
-                                        std::to_string(options.shard.count)
-                                  : "";
-    const long long letters = static_cast<long long>(cipher.letters.size());
-    if (result.lettersNeeded > 0) {
-      std::fprintf(stderr,
-                   "zerbin-find: nothing found: the message is too short to be sure (%lld "
-                   "letters; about %d would do)\n",
-                   letters, result.lettersNeeded);
-    } else if (result.scored) {
-      std::fprintf(
-          stderr,
-          "zerbin-find: nothing convincing found%s (%s; best %.2f per quadgram, needed %.2f)\n",
-          where.c_str(), result.limit.c_str(), result.scorePerQuadgram, result.threshold);
-    } else {
-      std::fprintf(stderr, "zerbin-find: nothing convincing found%s (%s)\n", where.c_str(),
-                   result.limit.c_str());
-    }
+    ReportNothingFound(result, options, cipher.letters.size());
     return 3;
   }
 
