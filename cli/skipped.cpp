@@ -16,7 +16,7 @@ constexpr std::size_t kBlock = 16;
 // A character as the note shows it: control characters escaped, the rest
 // in UTF-8 (a byte that was no valid UTF-8 shows as its Latin-1 character).
 std::string Shown(char32_t c) {
-  static constexpr char kHex[] = "0123456789abcdef";
+  constexpr std::string_view kHex = "0123456789abcdef";
   if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
     if (c == '\t') return "\\t";
     return std::string("\\x") + kHex[c >> 4] + kHex[c & 0xF];
@@ -38,6 +38,20 @@ std::string Shown(char32_t c) {
     utf8 += static_cast<char>(0x80 | (c & 0x3F));
   }
   return utf8;
+}
+
+// The first byte from p on that is not carried, or end: block by block
+// without a branch per byte, the bulk of any text.
+const unsigned char* SkipCarried(const std::array<bool, 256>& carried, const unsigned char* p,
+                                 const unsigned char* end) {
+  while (end - p >= static_cast<std::ptrdiff_t>(kBlock)) {
+    bool all = true;
+    for (std::size_t i = 0; i < kBlock; ++i) all &= carried[p[i]];
+    if (!all) break;
+    p += kBlock;
+  }
+  while (p != end && carried[*p]) ++p;
+  return p;
 }
 
 }  // namespace
@@ -69,14 +83,7 @@ void SkippedCharacters::scan(std::string_view bytes) {
   const auto end = p + bytes.size();
   while (p != end) {
     if (!reader_.pending()) {
-      // Block by block without a branch per byte: the bulk of any text.
-      while (end - p >= static_cast<std::ptrdiff_t>(kBlock)) {
-        bool all = true;
-        for (std::size_t i = 0; i < kBlock; ++i) all &= carried_[p[i]];
-        if (!all) break;
-        p += kBlock;
-      }
-      while (p != end && carried_[*p]) ++p;
+      p = SkipCarried(carried_, p, end);
       if (p == end) break;
       if (*p < 0x80) {
         add(*p++);
