@@ -43,7 +43,7 @@ int Program::answer(std::string_view text) const {
 }
 
 std::string Program::versionText() const {
-  return name_ + " (Zerbin) " + kVersion +
+  return name_ + " (Zerbin) " + std::string(kVersion) +
          "\n"
          "Copyright (c) the Zerbin authors.\n"
          "License: MIT <https://opensource.org/licenses/MIT>.\n"
