@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs clang-tidy (.clang-tidy at the root) over the C++ sources of the given
-# folders, default core/, and fails on any finding, naming the file.
+# folders, default core/, search/ and cli/, and fails on any finding, naming
+# the file.
 # Usage: scripts/tidy.sh [FOLDER...]
 # The compile commands come from a build directory of its own, build-tidy
 # (ZERBIN_TIDY_BUILD to choose another), configured here; nothing is built.
@@ -9,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folders=("$@")
-[ ${#folders[@]} -gt 0 ] || folders=(core)
+[ ${#folders[@]} -gt 0 ] || folders=(core search cli)
 build=${ZERBIN_TIDY_BUILD:-build-tidy}
 jobs=${JOBS:-$(nproc)}
 
