@@ -203,6 +203,67 @@ void PaintBackdrop(QPainter& p, QSizeF size, const QPalette& palette) {
   p.restore();
 }
 
+// The letter's way in and back, the reflector's turn, the stage letters on
+// both ways, and the key pressed and the lamp lit.
+void PaintTrace(QPainter& p, const LetterTrace& t, const Ink& ink) {
+  const std::array<Visit, 6> in{{{Keys, t.key},
+                                 {Plugboard, t.at(Stage::PlugboardIn)},
+                                 {Right, t.at(Stage::RightIn)},
+                                 {Middle, t.at(Stage::MiddleIn)},
+                                 {Left, t.at(Stage::LeftIn)},
+                                 {Reflector, t.at(Stage::LeftIn)}}};
+  const std::array<Visit, 6> back{{{Reflector, t.at(Stage::Reflector)},
+                                   {Left, t.at(Stage::LeftOut)},
+                                   {Middle, t.at(Stage::MiddleOut)},
+                                   {Right, t.at(Stage::RightOut)},
+                                   {Plugboard, t.at(Stage::PlugboardOut)},
+                                   {Lamps, t.result()}}};
+  // Where both ways meet the same contact, each keeps to its own side.
+  auto point = [&](const Visit& v, bool wayIn) {
+    QPointF at = Contact(v.column, v.letter);
+    const auto& other = wayIn ? back : in;
+    for (const Visit& o : other) {
+      if (o.column == v.column && o.letter == v.letter && v.column != Reflector)
+        at.rx() += wayIn ? -kLetterRadius : kLetterRadius;
+    }
+    return at;
+  };
+  auto polyline = [&](const std::array<Visit, 6>& visits, bool wayIn) {
+    QPainterPath path(point(visits[0], wayIn));
+    for (std::size_t i = 1; i < visits.size(); ++i) path.lineTo(point(visits[i], wayIn));
+    return path;
+  };
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(ink.colours.in, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(polyline(in, true));
+  // The reflector turns the letter round.
+  const QPointF from = Contact(Reflector, t.at(Stage::LeftIn));
+  const QPointF to = Contact(Reflector, t.at(Stage::Reflector));
+  QPainterPath turn(from);
+  turn.cubicTo(from + QPointF(42, 0), to + QPointF(42, 0), to);
+  p.drawPath(turn);
+  p.setPen(QPen(ink.colours.back, 2.6, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(polyline(back, false));
+
+  // The way back crosses the keys on its way to the lamps: it passes under
+  // that key. Then the stage letters on top.
+  DrawLetter(p, Contact(Keys, t.result()), t.result(), ink.faint, ink.background, ink.text, false);
+  for (const Visit& v : in)
+    DrawLetter(p, point(v, true), v.letter, ink.colours.in, ink.colours.in, ink.background, true);
+  for (const Visit& v : back)
+    DrawLetter(p, point(v, false), v.letter, ink.colours.back, ink.colours.back, ink.background,
+               true);
+  // The key pressed and the lamp lit glow.
+  p.setBrush(Qt::NoBrush);
+  for (const auto& [at, colour] : {std::pair{Contact(Keys, t.key), ink.colours.in},
+                                   std::pair{Contact(Lamps, t.result()), ink.colours.back}}) {
+    QColor glow = colour;
+    glow.setAlphaF(0.35f);
+    p.setPen(QPen(glow, 4));
+    p.drawEllipse(at, kLetterRadius + 4, kLetterRadius + 4);
+  }
+}
+
 // What changes with every key and setting: the caption, the rotor types and
 // positions, and the path with its stage letters.
 void PaintPath(QPainter& p, QSizeF size, const LetterPathModel& model, const QPalette& palette) {
@@ -220,66 +281,7 @@ void PaintPath(QPainter& p, QSizeF size, const LetterPathModel& model, const QPa
                RotorText(model.state, Left - c));
   }
 
-  if (model.trace) {
-    const LetterTrace& t = *model.trace;
-    const std::array<Visit, 6> in{{{Keys, t.key},
-                                   {Plugboard, t.at(Stage::PlugboardIn)},
-                                   {Right, t.at(Stage::RightIn)},
-                                   {Middle, t.at(Stage::MiddleIn)},
-                                   {Left, t.at(Stage::LeftIn)},
-                                   {Reflector, t.at(Stage::LeftIn)}}};
-    const std::array<Visit, 6> back{{{Reflector, t.at(Stage::Reflector)},
-                                     {Left, t.at(Stage::LeftOut)},
-                                     {Middle, t.at(Stage::MiddleOut)},
-                                     {Right, t.at(Stage::RightOut)},
-                                     {Plugboard, t.at(Stage::PlugboardOut)},
-                                     {Lamps, t.result()}}};
-    // Where both ways meet the same contact, each keeps to its own side.
-    auto point = [&](const Visit& v, bool wayIn) {
-      QPointF at = Contact(v.column, v.letter);
-      const auto& other = wayIn ? back : in;
-      for (const Visit& o : other) {
-        if (o.column == v.column && o.letter == v.letter && v.column != Reflector)
-          at.rx() += wayIn ? -kLetterRadius : kLetterRadius;
-      }
-      return at;
-    };
-    auto polyline = [&](const std::array<Visit, 6>& visits, bool wayIn) {
-      QPainterPath path(point(visits[0], wayIn));
-      for (std::size_t i = 1; i < visits.size(); ++i) path.lineTo(point(visits[i], wayIn));
-      return path;
-    };
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ink.colours.in, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(polyline(in, true));
-    // The reflector turns the letter round.
-    const QPointF from = Contact(Reflector, t.at(Stage::LeftIn));
-    const QPointF to = Contact(Reflector, t.at(Stage::Reflector));
-    QPainterPath turn(from);
-    turn.cubicTo(from + QPointF(42, 0), to + QPointF(42, 0), to);
-    p.drawPath(turn);
-    p.setPen(QPen(ink.colours.back, 2.6, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(polyline(back, false));
-
-    // The way back crosses the keys on its way to the lamps: it passes under
-    // that key. Then the stage letters on top.
-    DrawLetter(p, Contact(Keys, t.result()), t.result(), ink.faint, ink.background, ink.text,
-               false);
-    for (const Visit& v : in)
-      DrawLetter(p, point(v, true), v.letter, ink.colours.in, ink.colours.in, ink.background, true);
-    for (const Visit& v : back)
-      DrawLetter(p, point(v, false), v.letter, ink.colours.back, ink.colours.back, ink.background,
-                 true);
-    // The key pressed and the lamp lit glow.
-    p.setBrush(Qt::NoBrush);
-    for (const auto& [at, colour] : {std::pair{Contact(Keys, t.key), ink.colours.in},
-                                     std::pair{Contact(Lamps, t.result()), ink.colours.back}}) {
-      QColor glow = colour;
-      glow.setAlphaF(0.35f);
-      p.setPen(QPen(glow, 4));
-      p.drawEllipse(at, kLetterRadius + 4, kLetterRadius + 4);
-    }
-  }
+  if (model.trace) PaintTrace(p, *model.trace, ink);
   p.restore();
 }
 
