@@ -125,6 +125,30 @@ class Clusters {
   std::size_t ahead_ = 0;
 };
 
+// A cluster drawn on its own: a lone half of a surrogate pair shows as the
+// replacement character.
+QString ClusterText(const QString& text, qsizetype at, qsizetype next) {
+  return text[at].isSurrogate() && next == at + 1 ? QString(QChar::ReplacementCharacter)
+                                                  : text.mid(at, next - at);
+}
+
+// The glyphs of the pane's own font, plain [0] and selected [1], each drawn
+// in one run in its colour.
+void DrawGlyphRuns(QPainter& painter, const QRawFont& font,
+                   const std::array<QList<quint32>, 2>& glyphs,
+                   const std::array<QList<QPointF>, 2>& positions,
+                   const std::array<QColor, 2>& colours) {
+  for (std::size_t selected = 0; selected < 2; ++selected) {
+    if (glyphs[selected].isEmpty()) continue;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs[selected]);
+    run.setPositions(positions[selected]);
+    painter.setPen(colours[selected]);
+    painter.drawGlyphRun(QPointF(), run);
+  }
+}
+
 }  // namespace
 
 TextPane::TextPane(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -553,7 +577,8 @@ void TextPane::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.setFont(font());
   const QPalette& pal = palette();
-  const QColor colours[] = {pal.color(QPalette::Text), pal.color(QPalette::HighlightedText)};
+  const std::array<QColor, 2> colours{pal.color(QPalette::Text),
+                                      pal.color(QPalette::HighlightedText)};
   std::array<QList<quint32>, 2> glyphs;
   std::array<QList<QPointF>, 2> positions;
   const auto [selFrom, selTo] = std::minmax<qsizetype>({caret_, anchor_});
@@ -577,9 +602,7 @@ void TextPane::paintEvent(QPaintEvent*) {
         positions[selected] << QPointF(x, y + ascent_);
       } else if (next > at + 1 || Drawn(c)) {
         painter.setPen(colours[selected]);
-        painter.drawText(QPointF(x, y + ascent_), c.isSurrogate() && next == at + 1
-                                                      ? QString(QChar::ReplacementCharacter)
-                                                      : text_.mid(at, next - at));
+        painter.drawText(QPointF(x, y + ascent_), ClusterText(text_, at, next));
       }
       x += w;
       at = next;
@@ -588,15 +611,7 @@ void TextPane::paintEvent(QPaintEvent*) {
     if (end < text_.size() && end >= selFrom && end < selTo)
       painter.fillRect(QRectF(x, y, spaceAdvance_ / 2, rowHeight_), pal.highlight());
   }
-  for (int selected = 0; selected < 2; ++selected) {
-    if (glyphs[selected].isEmpty()) continue;
-    QGlyphRun run;
-    run.setRawFont(rawFont_);
-    run.setGlyphIndexes(glyphs[selected]);
-    run.setPositions(positions[selected]);
-    painter.setPen(colours[selected]);
-    painter.drawGlyphRun(QPointF(), run);
-  }
+  DrawGlyphRuns(painter, rawFont_, glyphs, positions, colours);
   // With the focus, both panes show the caret (the cipher pane's caret
   // starts a keyboard selection) and a ring inside their frame.
   if (hasFocus()) {
