@@ -299,8 +299,10 @@ void TextPane::announceCaret() {
 void TextPane::measureFont() {
   const QFontMetricsF metrics(font());
   spaceAdvance_ = metrics.horizontalAdvance(QLatin1Char(' '));
-  for (char16_t c = 0; c < latinAdvance_.size(); ++c)
-    latinAdvance_[c] = Drawn(QChar(c)) ? metrics.horizontalAdvance(QChar(c)) : spaceAdvance_;
+  for (std::size_t i = 0; i < latinAdvance_.size(); ++i) {
+    const QChar c(static_cast<char16_t>(i));
+    latinAdvance_[i] = Drawn(c) ? metrics.horizontalAdvance(c) : spaceAdvance_;
+  }
   charAdvance_.clear();
   clusterAdvance_.clear();
   rawFont_ = QRawFont::fromFont(font());
@@ -667,15 +669,16 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
 
   QChar key;
   const QString typed = event->text();
+  // A key with Ctrl, Alt or Meta is a command, whatever text it carries.
+  const bool command =
+      event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (event->key() == Qt::Key_Backspace) {
     key = QLatin1Char('\b');
   } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     key = QLatin1Char('\r');
-  } else if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-    return QAbstractScrollArea::keyPressEvent(event);
-  } else if (typed.size() == 1 && Printable(typed.front())) {
+  } else if (!command && typed.size() == 1 && Printable(typed.front())) {
     key = typed.front();
-  } else if (typed.size() > 1) {
+  } else if (!command && typed.size() > 1) {
     // A composed sequence: each character goes through the filter, as an
     // input method's commit does.
     applyKeys(typed);
@@ -709,8 +712,8 @@ void TextPane::applyKeys(const QString& keys) {
     if (key.isHighSurrogate() && i + 1 < keys.size() && keys[i + 1].isLowSurrogate()) {
       const QChar low = keyFilter_ ? keyFilter_(keys[++i]) : keys[++i];
       if (low.isLowSurrogate()) {
-        const QChar pair[2] = {key, low};
-        insertRun(QString(pair, 2));
+        const std::array<QChar, 2> pair{key, low};
+        insertRun(QString(pair.data(), pair.size()));
         continue;
       }
       inRun = false;
@@ -763,7 +766,7 @@ bool TextPane::moveCaret(const QKeyEvent* event) {
     K::StandardKey select;
     int rows;  // rows up or down, keeping the caret's x; 0 for the others
   };
-  static constexpr Move kMoves[] = {
+  static constexpr auto kMoves = std::to_array<Move>({
       {K::MoveToNextChar, K::SelectNextChar, 0},
       {K::MoveToPreviousChar, K::SelectPreviousChar, 0},
       {K::MoveToNextLine, K::SelectNextLine, 1},
@@ -774,7 +777,7 @@ bool TextPane::moveCaret(const QKeyEvent* event) {
       {K::MoveToEndOfLine, K::SelectEndOfLine, 0},
       {K::MoveToStartOfDocument, K::SelectStartOfDocument, 0},
       {K::MoveToEndOfDocument, K::SelectEndOfDocument, 0},
-  };
+  });
   for (const Move& move : kMoves) {
     const bool select = event->matches(move.select);
     if (!select && !event->matches(move.move)) continue;
