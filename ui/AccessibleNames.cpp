@@ -140,7 +140,7 @@ void NameLettersControls(QWidget* window) {
   Apply(window, kLetters);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const int n = letter - 'A' + 1;
-    QWidget* label = window->findChild<QWidget*>(QStringLiteral("Label%1").arg(n));
+    auto* label = window->findChild<QWidget*>(QStringLiteral("Label%1").arg(n));
     if (!label) continue;
     label->setAccessibleName(QStringLiteral("Plugboard letter %1").arg(QLatin1Char(letter)));
     label->setAccessibleDescription(QStringLiteral("Pick %1 for a pair").arg(QLatin1Char(letter)));

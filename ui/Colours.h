@@ -7,13 +7,13 @@
 namespace zerbin::ui {
 
 inline QColor clLime() {
-  return QColor(0x00, 0xFF, 0x00);
+  return {0x00, 0xFF, 0x00};
 }
 inline QColor clRed() {
-  return QColor(0xFF, 0x00, 0x00);
+  return {0xFF, 0x00, 0x00};
 }
 inline QColor clYellow() {
-  return QColor(0xFF, 0xFF, 0x00);
+  return {0xFF, 0xFF, 0x00};
 }
 
 }  // namespace zerbin::ui

@@ -156,8 +156,8 @@ void TFindSettings::startSearch() {
     if (expanded.bad)
       return showRefusal(QStringLiteral("The crib holds '%1', which has no code.")
                              .arg(QString::fromLatin1(&*expanded.bad, 1)));
-    const qsizetype n = static_cast<qsizetype>(cipher.letters.size());
-    const qsizetype length = static_cast<qsizetype>(expanded.letters.size());
+    const auto n = static_cast<qsizetype>(cipher.letters.size());
+    const auto length = static_cast<qsizetype>(expanded.letters.size());
     if (length > n) {
       return showRefusal(QStringLiteral("The crib (%1 letters) is longer than the cipher text "
                                         "(%2 letters).")

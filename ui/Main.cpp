@@ -425,7 +425,7 @@ QChar TZerbin::ClearTextKeyPress(QChar key) {
   std::optional<char> last;
   if (ClearText->length() > 0) last = zerbin::ui::MachineByte(ClearText->text().back());
   const char applied = message_.ClearTextKeyPress(static_cast<char>(key.unicode()), last);
-  return QChar(static_cast<char16_t>(static_cast<unsigned char>(applied)));
+  return {static_cast<char16_t>(static_cast<unsigned char>(applied))};
 }
 
 // A click in the clear pane starts a new message: both panes and the cipher

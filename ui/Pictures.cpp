@@ -54,9 +54,8 @@ QBrush Fill(const Ink& ink, const QColor& colour) {
 }
 
 QPen Pen(const Ink& ink, const QColor& colour, double width) {
-  if (ink.halo > 0)
-    return QPen(ink.line, width + ink.halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  return QPen(colour, width);
+  if (ink.halo > 0) return {ink.line, width + ink.halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin};
+  return {colour, width};
 }
 
 // All pictures are drawn on a 16 x 16 grid.

@@ -55,7 +55,7 @@ QRect PlaceBeside(const QRect& beside, QSize frame, const QRect& room, int gap) 
 QSize FitInto(QSize wanted, QSize margins, QSize room) {
   const double scale = std::min({1.0, double(room.width() - margins.width()) / wanted.width(),
                                  double(room.height() - margins.height()) / wanted.height()});
-  return QSize(std::max(1, int(wanted.width() * scale)), std::max(1, int(wanted.height() * scale)));
+  return {std::max(1, int(wanted.width() * scale)), std::max(1, int(wanted.height() * scale))};
 }
 
 }  // namespace zerbin::ui

@@ -104,7 +104,7 @@ int TextPaneAccessible::characterCount() const {
 
 QRect TextPaneAccessible::characterRect(int offset) const {
   const QRectF rect = pane()->characterRect(offset);
-  return QRect(pane()->viewport()->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
+  return {pane()->viewport()->mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize()};
 }
 
 int TextPaneAccessible::offsetAtPoint(const QPoint& point) const {
