@@ -203,7 +203,7 @@ void TFindSettings::showProgress(const QString& stage, double fraction) {
   FindProgress->setValue(static_cast<int>(fraction * 1000));
   QString text = QStringLiteral("%1: %2%").arg(stage).arg(qRound(fraction * 100));
   if (fraction > 0.02) {
-    const double spent = elapsed_.elapsed() / 1000.0;
+    const double spent = static_cast<double>(elapsed_.elapsed()) / 1000.0;
     text += QStringLiteral(", about %1 s left").arg(qRound(spent / fraction * (1 - fraction)));
   }
   FindProgress->setFormat(text);
@@ -230,7 +230,7 @@ void TFindSettings::showResult(const zerbin::search::FindResult& result) {
   message.CipherAll(searchedText_);
   const QString clear = FromStd(message.cipherString());
   QStringList lines{FromStd(zerbin::FormatSettings(*found_)), QString()};
-  for (int i = 0; i < kResultLines && i * kResultWidth < clear.size(); ++i)
+  for (qsizetype i = 0; i < kResultLines && i * kResultWidth < clear.size(); ++i)
     lines << clear.mid(i * kResultWidth, kResultWidth);
   FindResult->setPlainText(lines.join(QLatin1Char('\n')));
   FindProgress->setFormat(QStringLiteral("Found in %1 s").arg(result.seconds, 0, 'f', 1));

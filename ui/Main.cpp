@@ -389,14 +389,13 @@ void TZerbin::stepTo(const Arrows& arrows, int value) {
 // Machine and message reports -------------------------------------------------
 
 void TZerbin::positionChanged(int slot) {
-  const int position = machine_.state().position[slot];
-  positionBoxes_[slot]->setText(QString(QChar(u'A' + position)));
+  positionBoxes_[slot]->setText(QString(QChar(u'A' + machine_.state().position[slot])));
 }
 
 void TZerbin::rotorChanged(int slot) {
   const std::string_view label = zerbin::RotorLabels[machine_.state().rotorType[slot]];
   showingRotor_ = true;
-  rotorBoxes_[slot]->setText(QString::fromLatin1(label.data(), label.size()));
+  rotorBoxes_[slot]->setText(QLatin1String(label));
   showingRotor_ = false;
 }
 
@@ -584,8 +583,9 @@ bool TZerbin::openIntoClearPane(const QString& fileName, QString& reason) {
     reason = file.errorString();
     return false;
   }
-  static_assert(kMaxOpenBytes % (1024 * 1024) == 0);
-  const QString tooLarge = tr("the file is larger than %1 MiB").arg(kMaxOpenBytes / (1024 * 1024));
+  constexpr qint64 kMiB = qint64{1} << 20;
+  static_assert(kMaxOpenBytes % kMiB == 0);
+  const QString tooLarge = tr("the file is larger than %1 MiB").arg(kMaxOpenBytes / kMiB);
   if (file.size() > kMaxOpenBytes) {
     reason = tooLarge;
     return false;

@@ -58,7 +58,7 @@ class TZerbin : public QMainWindow,
   void setNotice(zerbin::ui::Notice notice) { notice_ = std::move(notice); }
 
   // Files larger than this are not opened.
-  static constexpr qint64 kMaxOpenBytes = 16 * 1024 * 1024;
+  static constexpr qint64 kMaxOpenBytes = qint64{16} << 20;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -205,7 +205,7 @@ class TZerbin : public QMainWindow,
     QToolButton* up;
     QToolButton* down;
   };
-  std::array<Arrows, 2 * zerbin::kSlots> arrows_{};
+  std::array<Arrows, std::size_t{2} * zerbin::kSlots> arrows_{};
   void stepTo(const Arrows& arrows, int value);
   std::array<zerbin::ui::SelectorBox*, zerbin::kSlots> rotorBoxes_{};
 };
