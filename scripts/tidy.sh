@@ -15,7 +15,13 @@ build=${ZERBIN_TIDY_BUILD:-build-tidy}
 jobs=${JOBS:-$(nproc)}
 
 command -v clang-tidy >/dev/null || scripts/deps.sh --test
-cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DZERBIN_UI=OFF \
+# The windows' compile commands need the build configured with them (and Qt
+# 6); the other folders are checked without.
+ui=OFF
+for f in "${folders[@]}"; do
+  if [ "${f%/}" = ui ]; then ui=ON; fi
+done
+cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DZERBIN_UI="$ui" \
   -DZERBIN_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 
 mapfile -t files < <(for f in "${folders[@]}"; do git ls-files "${f%/}/*.cpp"; done)
