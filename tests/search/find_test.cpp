@@ -114,6 +114,23 @@ TEST(Find, CribAtAKnownPlaceWithAnyPlugboard) {
   ExpectFound(m, Find(m.letters, o));
 }
 
+// A crib that closes no cycle lets 26 settings through at every start: they
+// must all be ranked, not only the first ones in the order of the starts
+// (here the true start comes last, after more than 200,000 hits).
+TEST(Find, WeakCribAtAKnownPlaceLateInTheStarts) {
+  const Settings s = RandomSettings(23, 0);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 200));
+  FindOptions o = Narrow(s, 100);
+  o.crib = ExpandClear("the eveni").letters;
+  o.at = 0;
+  ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
+  o.orders = {OrderIndex(s.rotors)};
+  o.firstStart = (s.start + 1) % kPositions;  // the true start searched last
+  o.startCount = kPositions;
+  o.timeLimit = 120;  // a search that dropped the true hit climbs the others for many minutes
+  ExpectFound(m, Find(m.letters, o));
+}
+
 TEST(Find, CribAtAnUnknownPlace) {
   const Settings s = RandomSettings(12, 10);
   const Message m = Encipher(s, std::string(kProse).substr(0, 240));
