@@ -105,7 +105,7 @@ std::vector<Window> Windows(int n, const FindOptions& options) {
 // The decipherment holds the crib at `at`, but for folded letters; with
 // at < 0, anywhere. Checked through the core's machine, apart from the
 // search's own tables.
-bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) {
+int CribPlace(const MachineLetters& clear, const FindOptions& options, int at) {
   const auto& crib = options.crib;
   auto holdsAt = [&](std::size_t place) {
     if (place + crib.size() > clear.size()) return false;
@@ -116,18 +116,61 @@ bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) 
     }
     return true;
   };
-  if (at >= 0) return holdsAt(static_cast<std::size_t>(at));
+  if (at >= 0) return holdsAt(static_cast<std::size_t>(at)) ? at : -1;
   for (std::size_t place = 0; place + crib.size() <= clear.size(); ++place) {
-    if (holdsAt(place)) return true;
+    if (holdsAt(place)) return static_cast<int>(place);
   }
-  return false;
+  return -1;
+}
+
+bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) {
+  return CribPlace(clear, options, at) >= 0;
+}
+
+// With a crib: a glance at the cipher text alone, judged by its own pass
+// mark, whose answer counts when it holds the crib (at its place, or where
+// the decipherment holds it); else the search with the crib.
+FindResult SearchWithCribAndGlance(const MachineLetters& cipher, const FindOptions& options,
+                                   const Deadline& deadline, std::uint64_t& settings,
+                                   std::uint64_t& letters) {
+  const int n = static_cast<int>(cipher.size());
+  if (options.glance && n >= PassMark::Shortest(Plan::kCipherText)) {
+    FindOptions alone = options;
+    alone.crib.clear();
+    alone.at = -1;
+    alone.progress = nullptr;  // the crib search's bar follows; one bar, never going back
+    SearchContext glance(cipher, alone, deadline);
+    FindResult r = GlanceAtCipherText(glance);
+    letters += glance.lettersTried;
+    if (r.found) {
+      r.cribAt = CribPlace(Decipher(r.settings, cipher), options, options.at);
+      if (r.cribAt >= 0) {
+        settings += glance.settingsTried;
+        return r;
+      }
+    }
+    // The crib search tries the same settings again: each counts once.
+  }
+  SearchContext context(cipher, options, deadline);
+  FindResult r = SearchWithCrib(context);
+  settings += context.settingsTried;
+  letters += context.lettersTried;
+  return r;
 }
 
 FindResult SearchWindow(const MachineLetters& cipher, const Window& w, const FindOptions& options,
                         const Deadline& deadline) {
   if (w.first == 0 && w.length == static_cast<int>(cipher.size())) {
+    if (!options.crib.empty()) {
+      std::uint64_t settings = 0;
+      std::uint64_t letters = 0;
+      FindResult r = SearchWithCribAndGlance(cipher, options, deadline, settings, letters);
+      r.settingsTried = settings;
+      r.lettersTried = letters;
+      return r;
+    }
     SearchContext context(cipher, options, deadline);
-    FindResult r = options.crib.empty() ? SearchCipherText(context) : SearchWithCrib(context);
+    FindResult r = SearchCipherText(context);
     r.settingsTried = context.settingsTried;
     r.lettersTried = context.lettersTried;
     return r;

@@ -56,6 +56,17 @@ class TextSearch {
   explicit TextSearch(SearchContext& context)
       : c_(context), n_(context.length()), m_(std::min(n_, kRankLetters)) {}
 
+  FindResult Glance() {
+    const Pass pass{true, 0, 0, std::min(kFirstChunk, SettingsSearched())};
+    c_.SetPlan(RankWork() + PassWork(pass));
+    RankStraight();
+    FindResult result;
+    RunPass(pass);
+    if (!Convincing() && c_.deadline.passed()) result.limit = Deadline::kReached;
+    c_.Conclude(result, best_);
+    return result;
+  }
+
   FindResult Run() {
     // Plugboards of pairs first, as people mostly wire them, over the part of
     // the ranking where the true setting of a few pairs nearly always is;
@@ -258,6 +269,10 @@ class TextSearch {
 
 FindResult SearchCipherText(SearchContext& context) {
   return TextSearch(context).Run();
+}
+
+FindResult GlanceAtCipherText(SearchContext& context) {
+  return TextSearch(context).Glance();
 }
 
 }  // namespace zerbin::search

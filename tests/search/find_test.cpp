@@ -82,7 +82,7 @@ int OrderIndex(const std::array<int, kSlots>& rotors) {
 }
 
 // A search over the true rotor order and two others, and `window` starts
-// around the true start.
+// around the true start, without the glance at the cipher text alone.
 FindOptions Narrow(const Settings& s, int window) {
   FindOptions o;
   const int order = OrderIndex(s.rotors);
@@ -91,6 +91,7 @@ FindOptions Narrow(const Settings& s, int window) {
   o.startCount = window;
   o.threads = 2;
   o.seed = 7;
+  o.glance = false;  // crib tests reach the crib search's own stages, whatever the plugboard
   return o;
 }
 
@@ -129,6 +130,30 @@ TEST(Find, WeakCribAtAKnownPlaceLateInTheStarts) {
   o.startCount = kPositions;
   o.timeLimit = 120;  // a search that dropped the true hit climbs the others for many minutes
   ExpectFound(m, Find(m.letters, o));
+}
+
+// With no plugboard the cipher text alone gives the settings away at once;
+// that answer counts only where its decipherment holds the crib.
+TEST(Find, GlanceAnswersOnlyWhereTheCribHolds) {
+  struct Case {
+    int at;
+    bool found;
+  };
+  const Settings s = RandomSettings(23, 0);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 200));
+  for (const Case& c : {Case{0, true}, Case{-1, true}, Case{5, false}}) {
+    SCOPED_TRACE(c.at);
+    FindOptions o = Narrow(s, 100);
+    o.glance = true;
+    o.crib = ExpandClear("the eveni").letters;
+    o.at = c.at;
+    const FindResult r = Find(m.letters, o);
+    EXPECT_EQ(r.found, c.found) << r.limit;
+    if (c.found) {
+      ExpectFound(m, r);
+      EXPECT_EQ(r.cribAt, 0);
+    }
+  }
 }
 
 TEST(Find, CribAtAnUnknownPlace) {
