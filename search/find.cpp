@@ -131,8 +131,8 @@ bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) 
 // mark, whose answer counts when it holds the crib (at its place, or where
 // the decipherment holds it); else the search with the crib.
 FindResult SearchWithCribAndGlance(const MachineLetters& cipher, const FindOptions& options,
-                                   const Deadline& deadline, std::uint64_t& settings,
-                                   std::uint64_t& letters) {
+                                   const Deadline& deadline) {
+  std::uint64_t letters = 0;
   const int n = static_cast<int>(cipher.size());
   if (options.glance && n >= PassMark::Shortest(Plan::kCipherText)) {
     FindOptions alone = options;
@@ -141,11 +141,12 @@ FindResult SearchWithCribAndGlance(const MachineLetters& cipher, const FindOptio
     alone.progress = nullptr;  // the crib search's bar follows; one bar, never going back
     SearchContext glance(cipher, alone, deadline);
     FindResult r = GlanceAtCipherText(glance);
-    letters += glance.lettersTried;
+    letters = glance.lettersTried;
     if (r.found) {
       r.cribAt = CribPlace(Decipher(r.settings, cipher), options, options.at);
       if (r.cribAt >= 0) {
-        settings += glance.settingsTried;
+        r.settingsTried = glance.settingsTried;
+        r.lettersTried = letters;
         return r;
       }
     }
@@ -153,22 +154,15 @@ FindResult SearchWithCribAndGlance(const MachineLetters& cipher, const FindOptio
   }
   SearchContext context(cipher, options, deadline);
   FindResult r = SearchWithCrib(context);
-  settings += context.settingsTried;
-  letters += context.lettersTried;
+  r.settingsTried = context.settingsTried;
+  r.lettersTried = letters + context.lettersTried;
   return r;
 }
 
 FindResult SearchWindow(const MachineLetters& cipher, const Window& w, const FindOptions& options,
                         const Deadline& deadline) {
   if (w.first == 0 && w.length == static_cast<int>(cipher.size())) {
-    if (!options.crib.empty()) {
-      std::uint64_t settings = 0;
-      std::uint64_t letters = 0;
-      FindResult r = SearchWithCribAndGlance(cipher, options, deadline, settings, letters);
-      r.settingsTried = settings;
-      r.lettersTried = letters;
-      return r;
-    }
+    if (!options.crib.empty()) return SearchWithCribAndGlance(cipher, options, deadline);
     SearchContext context(cipher, options, deadline);
     FindResult r = SearchCipherText(context);
     r.settingsTried = context.settingsTried;

@@ -56,15 +56,9 @@ class TextSearch {
   explicit TextSearch(SearchContext& context)
       : c_(context), n_(context.length()), m_(std::min(n_, kRankLetters)) {}
 
+  // The first chunk of the first pass only.
   FindResult Glance() {
-    const Pass pass{true, 0, 0, std::min(kFirstChunk, SettingsSearched())};
-    c_.SetPlan(RankWork() + PassWork(pass));
-    RankStraight();
-    FindResult result;
-    RunPass(pass);
-    if (!Convincing() && c_.deadline.passed()) result.limit = Deadline::kReached;
-    c_.Conclude(result, best_);
-    return result;
+    return Search(std::vector{Pass{true, 0, 0, std::min(kFirstChunk, SettingsSearched())}});
   }
 
   FindResult Run() {
@@ -72,14 +66,20 @@ class TextSearch {
     // the ranking where the true setting of a few pairs nearly always is;
     // then any permutation, whose climbs stall more often, over all of it;
     // then pairs over the rest, and over the first part again, each setting
-    // climbed from a random plugboard as well, for plugboards with every
-    // letter or nearly every letter paired (the straight ranking says
-    // nothing about them, and their climbs from the straight plugboard stall).
+    // climbed from a built and from a random plugboard instead, for
+    // plugboards with every letter or nearly every letter paired (the
+    // straight ranking says nothing about them, and their climbs from the
+    // straight plugboard stall).
     const std::size_t settings = SettingsSearched();
     const std::size_t head = settings / kPairsFirstPart;
-    const std::array passes{Pass{true, 0, 0, head}, Pass{false, 0, 0, settings},
-                            Pass{true, kPairRestarts, head, settings},
-                            Pass{true, kPairRestarts, 0, head}};
+    return Search(std::vector{Pass{true, 0, 0, head}, Pass{false, 0, 0, settings},
+                              Pass{true, kPairRestarts, head, settings},
+                              Pass{true, kPairRestarts, 0, head}});
+  }
+
+ private:
+  // Ranks every setting, then runs the passes until one reads as English.
+  FindResult Search(const std::vector<Pass>& passes) {
     double plan = RankWork();
     for (const Pass& pass : passes) plan += PassWork(pass);
     c_.SetPlan(plan);
@@ -98,7 +98,6 @@ class TextSearch {
     return result;
   }
 
- private:
   bool Convincing() const { return best_ && *best_->margin >= 0; }
 
   // The work of each step, in letter operations, for the progress report.
