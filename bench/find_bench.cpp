@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Raw speed of zerbin-find's stages, one thread: settings tried per second by
-// the crib's deductions, by the coincidence ranking and by the plugboard
-// screening of the cipher-text-only search, and letters per second through
-// the plugboard climb's scoring.
+// the crib's deductions, by the coincidence ranking, by the coincidence
+// climbs and by the plugboard screening of the cipher-text-only search, and
+// letters per second through the plugboard climb's scoring.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "search/climb.h"
 #include "search/crib_menu.h"
 #include "search/english.h"
 #include "search/find.h"
@@ -94,6 +95,29 @@ void BM_ClimbScore(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ClimbScore);
+
+// The coincidence climbs over one setting's plugboard, 200 letters: pairs
+// from the straight plugboard (0), pairs from a built one (1), any
+// permutation from a built one (2).
+void BM_CoincidenceClimb(benchmark::State& state) {
+  const int n = 200;
+  const int kind = static_cast<int>(state.range(0));
+  const int starts = 512;
+  const OrderTable table(RotorOrder(7), n + 2);
+  const MachineLetters cipher = RandomLetters(n, 6);
+  for (auto _ : state) {
+    for (int s = 0; s < starts; ++s) {
+      Plug plug = Identity();
+      const std::uint8_t* rows = table.row(s);
+      benchmark::DoNotOptimize(kind == 0
+                                   ? IocClimbPairs(rows, n, cipher.data(), plug)
+                                   : IocBuildAndClimb(rows, n, cipher.data(), plug, kind == 1));
+    }
+  }
+  state.counters["settings/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * starts, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CoincidenceClimb)->DenseRange(0, 2)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 // Cipher text only, past the ranking: 4,096 settings of one rotor order, each
 // screened by both coincidence climbs (pairs, any permutation) and the best
