@@ -76,14 +76,15 @@ constexpr std::array kFits{
     Fit{10000, -9.4263, 0.0103, -3.1835, -3.1681},  // measured -9.5326 0.0094
 };
 
-// The most candidates a plan climbs. Cipher text only: about 1,200 in all
-// four passes (four per chunk). With a crib: at one place, 4,000 doubling
+// The most candidates a plan climbs. Cipher text only: about 1,200 judged in
+// all four passes (four per chunk), but chosen as the best of about 19,000
+// climbed once (64 per chunk), so counted as 20,000. With a crib: at one place, 4,000 doubling
 // over seven rounds, 508,000; anywhere, 2,016 per group of 24 places over the
 // rounds, 840,000 for a 10,000-letter window. A crib candidate keeps the
 // letters the crib fixed and is judged on the letters outside the crib, so
 // it reaches less by chance than the free climbs measured: the same fits
 // bound it from above.
-constexpr double kCipherTextCandidates = 2000;
+constexpr double kCipherTextCandidates = 20000;
 constexpr double kCribCandidates = 1e6;
 
 const Fit* FitsOf(Plan, std::size_t& count) {

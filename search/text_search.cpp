@@ -4,11 +4,13 @@
 // at a time in that order, bends each setting's plugboard way in towards the
 // highest index of coincidence (from the straight plugboard, or from one
 // built letter by letter on the same index), which tells the true setting
-// from the others far better than the straight one. Stage 3 climbs the few
-// best of each chunk on quadgrams, until one reads as English.
+// from the others far better than the straight one. Stage 3 climbs the best
+// of each chunk once on quadgrams, and stage 4 climbs the few best of those
+// again with restarts, until one reads as English.
 #include "search/text_search.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "search/parallel.h"
 
@@ -21,18 +23,14 @@ constexpr int kRankLetters = 2000;  // letters the coincidence stages look at
 // small, so a clear message is found at once, doubling up to kChunk.
 constexpr std::size_t kFirstChunk = 512;
 constexpr std::size_t kChunk = 8192;
-constexpr int kClimbedPerChunk = 4;         // of each chunk, climbed on quadgrams
+// Of each chunk, climbed once on quadgrams: in short texts the true
+// setting's bent index is often not the chunk's highest but seldom far down,
+// and once climbed it reads as English where the others read as noise.
+constexpr int kSortedPerChunk = 64;
+constexpr int kClimbedPerChunk = 4;         // of those, climbed with restarts and judged
 constexpr std::size_t kPairsFirstPart = 5;  // the first fifth of the ranking tried with pairs first
-constexpr int kCoincidenceRestarts = 10;    // for those, from random plugboards
+constexpr int kCoincidenceRestarts = 10;    // any permutation: from random plugboards
 constexpr int kTextRestarts = 8;
-// With every letter or nearly every letter paired, the coincidence climb from
-// the straight plugboard often stops far short, and the true setting's bent
-// index then looks like any other's. The last passes climb from a built
-// plugboard and from a random plugboard of 13 pairs instead, and the better
-// climb mostly reaches it (on tuning text at 200 letters with 13 pairs, the
-// straight start reached it for 7 messages of 20, the built one for 15, a
-// random one for about 2 in 5).
-constexpr int kPairRestarts = 1;
 
 // A setting's place in the first ranking: its straight plugboard's index of
 // coincidence, the index into the orders searched, the start.
@@ -42,11 +40,20 @@ struct Ranked {
   std::int32_t start;
 };
 
-// A stretch of the ranking, climbed with plugboards of pairs or with any
-// permutation.
+// Where the coincidence climbs over pairs start. With every letter or nearly
+// every letter paired, the climb from the straight plugboard often stops far
+// short, and the true setting's bent index then looks like any other's; the
+// climb from a built plugboard mostly reaches it, but misses more often with
+// fewer pairs. On tuning text at 200 letters, of 30 messages, the true
+// plugboard was reached with 13 pairs by 9 straight starts, 24 built ones and
+// 26 of the better of the two; with 10 pairs by 29, 24 and 30.
+enum Starts : std::uint8_t { kStraight = 1, kBuilt = 2 };
+
+// A stretch of the ranking, climbed with plugboards of pairs (from the
+// starts given) or with any permutation.
 struct Pass {
   bool pairs;
-  int restarts;  // coincidence climbs of pairs from random plugboards, per setting
+  std::uint8_t starts;
   std::size_t first;
   std::size_t last;
 };
@@ -58,23 +65,22 @@ class TextSearch {
 
   // The first chunk of the first pass only.
   FindResult Glance() {
-    return Search(std::vector{Pass{true, 0, 0, std::min(kFirstChunk, SettingsSearched())}});
+    return Search(std::vector{Pass{true, kStraight, 0, std::min(kFirstChunk, SettingsSearched())}});
   }
 
   FindResult Run() {
     // Plugboards of pairs first, as people mostly wire them, over the part of
     // the ranking where the true setting of a few pairs nearly always is;
-    // then any permutation, whose climbs stall more often, over all of it;
-    // then pairs over the rest, and over the first part again, each setting
-    // climbed from a built and from a random plugboard instead, for
-    // plugboards with every letter or nearly every letter paired (the
-    // straight ranking says nothing about them, and their climbs from the
-    // straight plugboard stall).
+    // then any permutation, whose climbs are cheap, over all of it; then
+    // pairs over the rest, from both starts, and over the first part again
+    // from a built plugboard, for plugboards with many pairs (the straight
+    // ranking says little about them, and their climbs from the straight
+    // plugboard stall).
     const std::size_t settings = SettingsSearched();
     const std::size_t head = settings / kPairsFirstPart;
-    return Search(std::vector{Pass{true, 0, 0, head}, Pass{false, 0, 0, settings},
-                              Pass{true, kPairRestarts, head, settings},
-                              Pass{true, kPairRestarts, 0, head}});
+    return Search(std::vector{Pass{true, kStraight, 0, head}, Pass{false, 0, 0, settings},
+                              Pass{true, kStraight | kBuilt, head, settings},
+                              Pass{true, kBuilt, 0, head}});
   }
 
  private:
@@ -107,16 +113,19 @@ class TextSearch {
     return settings;
   }
   double RankWork() const { return static_cast<double>(SettingsSearched()) * m_; }
-  double ScreenWork(bool pairs) const {
-    // A coincidence climb: the bins, then a few rounds of 325 trial changes.
-    const double climb = 26.0 * m_ + 30000;
-    // A quadgram climb: a few rounds of 325 trial swaps over the text, per restart.
-    const double quadgrams = 1625.0 * n_ * (kTextRestarts + 1);
-    return kClimbedPerChunk * (quadgrams + (pairs ? 0 : kCoincidenceRestarts * climb));
+  // A coincidence climb: the bins, then a few rounds of 325 trial changes.
+  double CoincidenceWork() const { return 26.0 * m_ + 30000; }
+  double ScreenWork(bool pairs, std::size_t settings) const {
+    // A quadgram climb: a few rounds of 325 trial swaps over the text.
+    const double quadgrams = 1625.0 * n_;
+    const double sorted = static_cast<double>(std::min<std::size_t>(kSortedPerChunk, settings));
+    return sorted * (quadgrams + (pairs ? 0 : kCoincidenceRestarts * CoincidenceWork())) +
+           kClimbedPerChunk * quadgrams * kTextRestarts;
   }
   double ChunkWork(const Pass& pass, std::size_t settings) const {
-    return static_cast<double>(settings) * (1 + pass.restarts) * (26.0 * m_ + 30000) +
-           ScreenWork(pass.pairs);
+    const int climbs = pass.pairs ? std::popcount(pass.starts) : 1;
+    return static_cast<double>(settings) * climbs * CoincidenceWork() +
+           ScreenWork(pass.pairs, settings);
   }
   double PassWork(const Pass& pass) const {
     double work = 0;
@@ -177,7 +186,7 @@ class TextSearch {
     }
   }
 
-  // Stage 2 and 3 over ranked settings from..end-1.
+  // Stages 2 to 4 over ranked settings from..end-1.
   void ScreenChunk(const Pass& pass, std::size_t from, std::size_t end) {
     const bool pairs = pass.pairs;
     chunk_.assign(end - from, Candidate{});
@@ -189,67 +198,76 @@ class TextSearch {
       cand.start = r.start;
       cand.plug = Identity();
       const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
-      cand.rank = pairs ? BendPairs(rows, pass.restarts, cand)
+      cand.rank = pairs ? BendPairs(rows, pass.starts, cand)
                         : IocBuildAndClimb(rows, m_, c_.cipher.data(), cand.plug, false);
     });
     c_.lettersTried += chunk_.size() * static_cast<std::uint64_t>(m_);
-    const std::size_t keep = std::min<std::size_t>(kClimbedPerChunk, chunk_.size());
-    std::partial_sort(chunk_.begin(), chunk_.begin() + static_cast<std::ptrdiff_t>(keep),
+    const std::size_t sorted = std::min<std::size_t>(kSortedPerChunk, chunk_.size());
+    std::partial_sort(chunk_.begin(), chunk_.begin() + static_cast<std::ptrdiff_t>(sorted),
                       chunk_.end(), RankBefore);
-    ParallelFor(static_cast<int>(keep), c_.threads, {},
-                [&](int i) { ClimbQuadgrams(chunk_[i], pairs); });
-    c_.lettersTried += keep * static_cast<std::uint64_t>(n_);
+    ParallelFor(static_cast<int>(sorted), c_.threads, {},
+                [&](int i) { ClimbOnce(chunk_[i], pairs); });
+    // Best quadgram score first; ties as the ranking.
+    for (std::size_t i = 0; i < sorted; ++i) chunk_[i].rank = chunk_[i].score.value_or(-1e300);
+    const std::size_t keep = std::min<std::size_t>(kClimbedPerChunk, sorted);
+    std::partial_sort(chunk_.begin(), chunk_.begin() + static_cast<std::ptrdiff_t>(keep),
+                      chunk_.begin() + static_cast<std::ptrdiff_t>(sorted), RankBefore);
+    ParallelFor(static_cast<int>(keep), c_.threads, {}, [&](int i) { ClimbQuadgrams(chunk_[i]); });
+    c_.lettersTried += (sorted + keep) * static_cast<std::uint64_t>(n_);
     for (std::size_t i = 0; i < keep; ++i) {
       if (Better(chunk_[i], best_)) best_ = chunk_[i];
     }
   }
 
-  // The best coincidence climb over plugboards of pairs: from the straight
-  // plugboard in the first pass; in the later ones, for plugboards with every
-  // letter or nearly every letter paired, from a built plugboard and from
-  // random ones with every letter paired.
-  double BendPairs(const std::uint8_t* rows, int restarts, Candidate& cand) const {
-    double best = restarts == 0 ? IocClimbPairs(rows, m_, c_.cipher.data(), cand.plug)
-                                : IocBuildAndClimb(rows, m_, c_.cipher.data(), cand.plug, true);
-    std::mt19937_64 rng(
-        Mix(c_.options.seed ^ Mix(0xb0a7dULL + static_cast<std::uint64_t>(cand.order) * kPositions +
-                                  static_cast<std::uint64_t>(cand.start))));
-    for (int t = 0; t < restarts; ++t) {
-      Plug order = Identity();
-      std::shuffle(order.begin(), order.end(), rng);
-      Plug p{};
-      for (int i = 0; i < kLetters; i += 2) {  // the shuffled letters paired two by two
-        p[order[i]] = order[i + 1];
-        p[order[i + 1]] = order[i];
-      }
-      const double v = IocClimbPairs(rows, m_, c_.cipher.data(), p);
+  // The better coincidence climb over plugboards of pairs from the starts given.
+  double BendPairs(const std::uint8_t* rows, std::uint8_t starts, Candidate& cand) const {
+    double best = -1;
+    if ((starts & kStraight) != 0) best = IocClimbPairs(rows, m_, c_.cipher.data(), cand.plug);
+    if ((starts & kBuilt) != 0) {
+      Plug built{};
+      const double v = IocBuildAndClimb(rows, m_, c_.cipher.data(), built, true);
       if (v > best) {
         best = v;
-        cand.plug = p;
+        cand.plug = built;
       }
     }
     return best;
   }
 
-  void ClimbQuadgrams(Candidate& cand, bool pairs) {
-    if (c_.deadline.passed()) return;  // left unjudged
-    const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
-    Climber climber(rows, c_.cipher.data(), n_, &c_.deadline);
-    std::mt19937_64 rng(
+  std::mt19937_64 Rng(const Candidate& cand) const {
+    return std::mt19937_64(
         Mix(c_.options.seed ^ Mix(static_cast<std::uint64_t>(cand.order) * kPositions +
                                   static_cast<std::uint64_t>(cand.start))));
-    // The coincidence climb from the straight plugboard often stops short
-    // with a permutation; from random ones, the best climb mostly has every
-    // letter the quadgrams need.
+  }
+
+  // Stage 3: one quadgram climb from the bent plugboard. With any
+  // permutation the coincidence climb from the built plugboard often stops
+  // short; from random ones, the best climb mostly has every letter the
+  // quadgrams need, so it starts from the best of those and the built one.
+  void ClimbOnce(Candidate& cand, bool pairs) {
+    if (c_.deadline.passed()) return;  // left unclimbed
+    const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
+    std::mt19937_64 rng = Rng(cand);
+    double bent = cand.rank;
     for (int t = 0; !pairs && t < kCoincidenceRestarts; ++t) {
       Plug p = Identity();
       std::shuffle(p.begin(), p.end(), rng);
       const double v = IocClimb(rows, m_, c_.cipher.data(), p);
-      if (v > cand.rank) {
-        cand.rank = v;
+      if (v > bent) {
+        bent = v;
         cand.plug = p;
       }
     }
+    Climber climber(rows, c_.cipher.data(), n_, &c_.deadline);
+    cand.score = climber.Climb(cand.plug, 0);
+  }
+
+  // Stage 4: climbs again with restarts, and judges.
+  void ClimbQuadgrams(Candidate& cand) {
+    if (c_.deadline.passed() || !cand.score) return;  // left unjudged
+    const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
+    Climber climber(rows, c_.cipher.data(), n_, &c_.deadline);
+    std::mt19937_64 rng = Rng(cand);
     cand.score = climber.ClimbWithRestarts(cand.plug, 0, kTextRestarts, rng, c_.bar());
     c_.Judge(cand);
     if (*cand.margin >= 0) c_.Polish(cand, climber, rng);
