@@ -119,7 +119,7 @@ class TextSearch {
     // A quadgram climb: a few rounds of 325 trial swaps over the text.
     const double quadgrams = 1625.0 * n_;
     const double sorted = static_cast<double>(std::min<std::size_t>(kSortedPerChunk, settings));
-    return sorted * (quadgrams + (pairs ? 0 : kCoincidenceRestarts * CoincidenceWork())) +
+    return sorted * (pairs ? quadgrams : 2 * quadgrams + kCoincidenceRestarts * CoincidenceWork()) +
            kClimbedPerChunk * quadgrams * kTextRestarts;
   }
   double ChunkWork(const Pass& pass, std::size_t settings) const {
@@ -242,24 +242,32 @@ class TextSearch {
 
   // Stage 3: one quadgram climb from the bent plugboard. With any
   // permutation the coincidence climb from the built plugboard often stops
-  // short; from random ones, the best climb mostly has every letter the
-  // quadgrams need, so it starts from the best of those and the built one.
+  // short, and in a short text a higher index is no surer sign of the true
+  // plugboard; so the best of ten climbs from random plugboards is climbed
+  // on quadgrams as well, and the better climb kept.
   void ClimbOnce(Candidate& cand, bool pairs) {
     if (c_.deadline.passed()) return;  // left unclimbed
     const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
+    Climber climber(rows, c_.cipher.data(), n_, &c_.deadline);
+    cand.score = climber.Climb(cand.plug, 0);
+    if (pairs) return;
     std::mt19937_64 rng = Rng(cand);
-    double bent = cand.rank;
-    for (int t = 0; !pairs && t < kCoincidenceRestarts; ++t) {
+    Plug other{};
+    double bent = -1;
+    for (int t = 0; t < kCoincidenceRestarts; ++t) {
       Plug p = Identity();
       std::shuffle(p.begin(), p.end(), rng);
       const double v = IocClimb(rows, m_, c_.cipher.data(), p);
       if (v > bent) {
         bent = v;
-        cand.plug = p;
+        other = p;
       }
     }
-    Climber climber(rows, c_.cipher.data(), n_, &c_.deadline);
-    cand.score = climber.Climb(cand.plug, 0);
+    const double score = climber.Climb(other, 0);
+    if (score > *cand.score) {
+      cand.score = score;
+      cand.plug = other;
+    }
   }
 
   // Stage 4: climbs again with restarts, and judges.
