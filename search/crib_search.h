@@ -2,10 +2,15 @@
 // The search with a crib: clear text known at one place or somewhere.
 #pragma once
 
+#include <functional>
+
 #include "search/context.h"
 
 namespace zerbin::search {
 
-FindResult SearchWithCrib(SearchContext& context);
+// `interlude`, when given, runs once the first round has climbed every
+// place's best hits without a convincing one; when it returns true (it found
+// the answer some other way) the search ends there.
+FindResult SearchWithCrib(SearchContext& context, const std::function<bool()>& interlude = {});
 
 }  // namespace zerbin::search

@@ -127,42 +127,63 @@ bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) 
   return CribPlace(clear, options, at) >= 0;
 }
 
-// With a crib: a glance at the cipher text alone, judged by its own pass
-// mark, whose answer counts when it holds the crib (at its place, or where
-// the decipherment holds it); else the search with the crib.
-FindResult SearchWithCribAndGlance(const MachineLetters& cipher, const FindOptions& options,
-                                   const Deadline& deadline) {
-  std::uint64_t letters = 0;
-  const int n = static_cast<int>(cipher.size());
-  if (options.glance && n >= PassMark::Shortest(Plan::kCipherText)) {
-    FindOptions alone = options;
-    alone.crib.clear();
-    alone.at = -1;
-    alone.progress = nullptr;  // the crib search's bar follows; one bar, never going back
-    SearchContext glance(cipher, alone, deadline);
-    FindResult r = GlanceAtCipherText(glance);
-    letters = glance.lettersTried;
-    if (r.found) {
-      r.cribAt = CribPlace(Decipher(r.settings, cipher), options, options.at);
-      if (r.cribAt >= 0) {
-        r.settingsTried = glance.settingsTried;
-        r.lettersTried = letters;
-        return r;
-      }
-    }
-    // The crib search tries the same settings again: each counts once.
+// With a crib, the cipher text alone is searched as well, judged by its own
+// pass mark, and its answer counts when it holds the crib (at its place, or
+// where the decipherment holds it): a glance first, which finds a clear
+// message at once, then the crib search, and once the crib search's first
+// round has found nothing, the whole search over the cipher text alone. A
+// crib that closes few cycles ranks its hits poorly, and the cipher text
+// alone then often does better.
+class CribAndCipherText {
+ public:
+  CribAndCipherText(const MachineLetters& cipher, const FindOptions& options,
+                    const Deadline& deadline)
+      : cipher_(cipher), options_(options), deadline_(deadline) {
+    alone_.crib.clear();
+    alone_.at = -1;
+    alone_.progress = nullptr;  // the crib search's bar shows; one bar, never going back
   }
-  SearchContext context(cipher, options, deadline);
-  FindResult r = SearchWithCrib(context);
-  r.settingsTried = context.settingsTried;
-  r.lettersTried = letters + context.lettersTried;
-  return r;
-}
+
+  FindResult Run() {
+    const bool alone = options_.glance &&
+                       static_cast<int>(cipher_.size()) >= PassMark::Shortest(Plan::kCipherText);
+    if (alone && Try(GlanceAtCipherText)) return answer_;
+    SearchContext context(cipher_, options_, deadline_);
+    FindResult r = alone ? SearchWithCrib(context, [&] { return Try(SearchCipherText); })
+                         : SearchWithCrib(context);
+    if (answer_.found) return answer_;
+    r.settingsTried = context.settingsTried;  // the same settings again count once
+    r.lettersTried = letters_ + context.lettersTried;
+    return r;
+  }
+
+ private:
+  // Runs a search over the cipher text alone; true when its answer holds the crib.
+  bool Try(FindResult (*search)(SearchContext&)) {
+    SearchContext context(cipher_, alone_, deadline_);
+    FindResult r = search(context);
+    letters_ += context.lettersTried;
+    if (!r.found) return false;
+    r.cribAt = CribPlace(Decipher(r.settings, cipher_), options_, options_.at);
+    if (r.cribAt < 0) return false;
+    r.settingsTried = context.settingsTried;
+    r.lettersTried = letters_;
+    answer_ = r;
+    return true;
+  }
+
+  const MachineLetters& cipher_;
+  const FindOptions& options_;
+  FindOptions alone_ = options_;
+  const Deadline& deadline_;
+  std::uint64_t letters_ = 0;
+  FindResult answer_;
+};
 
 FindResult SearchWindow(const MachineLetters& cipher, const Window& w, const FindOptions& options,
                         const Deadline& deadline) {
   if (w.first == 0 && w.length == static_cast<int>(cipher.size())) {
-    if (!options.crib.empty()) return SearchWithCribAndGlance(cipher, options, deadline);
+    if (!options.crib.empty()) return CribAndCipherText(cipher, options, deadline).Run();
     SearchContext context(cipher, options, deadline);
     FindResult r = SearchCipherText(context);
     r.settingsTried = context.settingsTried;

@@ -63,9 +63,10 @@ struct FindOptions {
   // The crib's deductions use the processor's byte permutes where it has
   // them; false keeps them scalar everywhere, so tests can compare the two.
   bool vectors = true;
-  // With a crib, the search first glances at the cipher text alone (the
-  // answer counts only if it holds the crib); false skips that, so tests can
-  // reach the crib search's own stages with any plugboard.
+  // With a crib, the search also searches the cipher text alone (a glance
+  // first, the whole search after the crib's first round; an answer counts
+  // only if it holds the crib); false skips that, so tests can reach the crib
+  // search's own stages with any plugboard.
   bool glance = true;
 };
 

@@ -16,7 +16,9 @@
 #include "core/machine.h"
 #include "core/message.h"
 #include "search/cipher_text.h"
+#include "search/context.h"
 #include "search/crib_menu.h"
+#include "search/crib_search.h"
 #include "search/order_table.h"
 
 namespace zerbin::search {
@@ -153,6 +155,29 @@ TEST(Find, GlanceAnswersOnlyWhereTheCribHolds) {
       ExpectFound(m, r);
       EXPECT_EQ(r.cribAt, 0);
     }
+  }
+}
+
+// Once the crib's first round has climbed every place's best hits without a
+// convincing one, the search over the cipher text alone gets its turn, and
+// the crib search ends when that finds the answer.
+TEST(Find, CribSearchHandsOverAfterItsFirstRound) {
+  const Settings s = RandomSettings(23, 10);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 200));
+  FindOptions o = Narrow(s, 100);
+  o.crib = ExpandClear("the eveni").letters;
+  const Deadline deadline(o.timeLimit);
+  for (const int at : {0, 33}) {  // the crib holds at 0, not at 33
+    SCOPED_TRACE(at);
+    o.at = at;
+    SearchContext context(m.letters, o, deadline);
+    int turns = 0;
+    const FindResult r = SearchWithCrib(context, [&] {
+      ++turns;
+      return true;
+    });
+    EXPECT_EQ(r.found, at == 0) << r.limit;
+    EXPECT_EQ(turns, at == 0 ? 0 : 1);
   }
 }
 
