@@ -30,6 +30,15 @@ constexpr int kSortedPerChunk = 64;
 constexpr int kClimbedPerChunk = 4;         // of those, climbed with restarts and judged
 constexpr std::size_t kPairsFirstPart = 5;  // the first fifth of the ranking tried with pairs first
 constexpr int kCoincidenceRestarts = 10;    // any permutation: from random plugboards
+// With any permutation the coincidence climb from the built plugboard stalls
+// short of the true one on about half the messages of 200 letters, and the
+// true setting then ranks low in its chunk; each setting's climb therefore
+// also starts from six random plugboards, which costs little more, as the
+// bins are filled once. On tuning text at 200 letters, of 20 messages the
+// true setting ranked among a chunk's best and read as English after one
+// quadgram climb for 10 from the built plugboard alone, for 16 with six
+// random starts beside it, for 15 with twelve.
+constexpr int kPermutationRestarts = 6;
 constexpr int kTextRestarts = 8;
 
 // A setting's place in the first ranking: its straight plugboard's index of
@@ -123,7 +132,7 @@ class TextSearch {
            kClimbedPerChunk * quadgrams * kTextRestarts;
   }
   double ChunkWork(const Pass& pass, std::size_t settings) const {
-    const int climbs = pass.pairs ? std::popcount(pass.starts) : 1;
+    const int climbs = pass.pairs ? std::popcount(pass.starts) : 1 + kPermutationRestarts;
     return static_cast<double>(settings) * climbs * CoincidenceWork() +
            ScreenWork(pass.pairs, settings);
   }
@@ -199,7 +208,8 @@ class TextSearch {
       cand.plug = Identity();
       const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
       cand.rank = pairs ? BendPairs(rows, pass.starts, cand)
-                        : IocBuildAndClimb(rows, m_, c_.cipher.data(), cand.plug, false);
+                        : IocBuildAndClimb(rows, m_, c_.cipher.data(), cand.plug, false,
+                                           kPermutationRestarts, Rng(cand)());
     });
     c_.lettersTried += chunk_.size() * static_cast<std::uint64_t>(m_);
     const std::size_t sorted = std::min<std::size_t>(kSortedPerChunk, chunk_.size());
