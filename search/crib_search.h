@@ -9,8 +9,8 @@
 namespace zerbin::search {
 
 // `interlude`, when given, runs once the first round has climbed every
-// place's best hits without a convincing one; when it returns true (it found
-// the answer some other way) the search ends there.
+// place's best hits without a convincing one, and left hits unclimbed; when
+// it returns true (it found the answer some other way) the search ends there.
 FindResult SearchWithCrib(SearchContext& context, const std::function<bool()>& interlude = {});
 
 }  // namespace zerbin::search

@@ -159,12 +159,13 @@ TEST(Find, GlanceAnswersOnlyWhereTheCribHolds) {
 }
 
 // Once the crib's first round has climbed every place's best hits without a
-// convincing one, the search over the cipher text alone gets its turn, and
-// the crib search ends when that finds the answer.
+// convincing one, and this crib lets through more than it climbs, the search
+// over the cipher text alone gets its turn, and the crib search ends when
+// that finds the answer.
 TEST(Find, CribSearchHandsOverAfterItsFirstRound) {
   const Settings s = RandomSettings(23, 10);
   const Message m = Encipher(s, std::string(kProse).substr(0, 200));
-  FindOptions o = Narrow(s, 100);
+  FindOptions o = Narrow(s, 1000);
   o.crib = ExpandClear("the eveni").letters;
   const Deadline deadline(o.timeLimit);
   for (const int at : {0, 33}) {  // the crib holds at 0, not at 33
