@@ -8,9 +8,10 @@
 
 namespace zerbin::search {
 
-// `interlude`, when given, runs once the first round has climbed every
-// place's best hits without a convincing one, and left hits unclimbed; when
-// it returns true (it found the answer some other way) the search ends there.
+// `interlude`, when given, runs once the first round has climbed the best
+// hits of the first group of places (every place, when there is one) without
+// a convincing one, and left hits unclimbed; when it returns true (it found
+// the answer some other way) the search ends there.
 FindResult SearchWithCrib(SearchContext& context, const std::function<bool()>& interlude = {});
 
 }  // namespace zerbin::search

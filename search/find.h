@@ -64,7 +64,7 @@ struct FindOptions {
   // them; false keeps them scalar everywhere, so tests can compare the two.
   bool vectors = true;
   // With a crib, the search also searches the cipher text alone (a glance
-  // first, the whole search after the crib's first round; an answer counts
+  // first, the whole search when the crib's first round finds nothing; an answer counts
   // only if it holds the crib); false skips that, so tests can reach the crib
   // search's own stages with any plugboard.
   bool glance = true;
