@@ -21,53 +21,61 @@
 #include "core/message.h"
 #include "search/cipher_text.h"
 #include "search/find.h"
+#include "search/pass_mark.h"
 
 namespace {
 
 using zerbin::cli::Program;
 using zerbin::cli::Quoted;
 
-constexpr const char* kUsage =
-    "Usage: zerbin-find [OPTION]... [FILE]\n"
-    "Search for the rotors, start positions and plugboard of a cipher text read\n"
-    "from FILE, grouped or not, as zerbin-cli writes it. With no FILE, or when FILE\n"
-    "is -, read standard input. On success print the settings as zerbin-cli options\n"
-    "on one line, then the deciphered message.\n"
-    "\n"
-    "Reads at most 16 MiB. A message too short to tell from chance (under 50\n"
-    "letters, or under 70 besides the crib's) exits 3 at once.\n"
-    "\n"
-    "Options:\n"
-    "  -c, --crib=TEXT          clear text known to be in the message (typed as in\n"
-    "                           the window: spaces, full stops, digits ... as codes)\n"
-    "  -a, --at=N               the crib starts at cipher letter N (from 0; a folded\n"
-    "                           character counts as its three letters) [anywhere]\n"
-    "  -t, --threads=N          threads to search with, 1 to 1024 [every core]\n"
-    "  -s, --seed=N             seed of the random restarts, 0 to 2^62 [1]\n"
-    "  -T, --time-limit=SECS    give up after this many seconds: more than 0, at\n"
-    "                           most 10000000, fractions allowed [300]\n"
-    "      --shard=K/N          search only part K of N near-equal parts of the\n"
-    "                           rotor settings (1 <= K <= N <= 10000), so that N\n"
-    "                           machines share a search; exits 3 when the answer\n"
-    "                           is not in this part [1/1]\n"
-    "  -q, --quiet              no progress bar\n"
-    "  -h, --help               print this help and exit\n"
-    "      --version            print the version and exit\n"
-    "\n"
-    "Examples:\n"
-    "  zerbin-cli -g 5 -r II,I,V -p KQZ letter.txt > cipher.txt\n"
-    "  zerbin-find --crib 'MEET ANNA' --at 0 cipher.txt\n"
-    "  zerbin-find -q --time-limit 600 cipher.txt\n"
-    "\n"
-    "Exit status:\n"
-    "  0  settings found and printed\n"
-    "  1  a file or stream could not be read or written\n"
-    "  2  bad options or unusable input (no letters, a character without a code,\n"
-    "     a crib that does not fit)\n"
-    "  3  nothing convincing was found (with --shard, in this part)\n"
-    "\n"
-    "Report problems on the Zerbin issue tracker:\n"
-    "<https://github.com/zerbin/zerbin/issues>\n";
+// The help; the shortest lengths come from the pass mark, which sets them.
+std::string Usage() {
+  using zerbin::search::PassMark;
+  using zerbin::search::Plan;
+  const std::string alone = std::to_string(PassMark::Shortest(Plan::kCipherText));
+  const std::string crib = std::to_string(PassMark::Shortest(Plan::kCrib));
+  return "Usage: zerbin-find [OPTION]... [FILE]\n"
+         "Search for the rotors, start positions and plugboard of a cipher text read\n"
+         "from FILE, grouped or not, as zerbin-cli writes it. With no FILE, or when FILE\n"
+         "is -, read standard input. On success print the settings as zerbin-cli options\n"
+         "on one line, then the deciphered message.\n"
+         "\n"
+         "Reads at most 16 MiB. A message too short to tell from chance (under " +
+         alone + "\n" + "letters, or under " + crib +
+         " besides the crib's) exits 3 at once.\n"
+         "\n"
+         "Options:\n"
+         "  -c, --crib=TEXT          clear text known to be in the message (typed as in\n"
+         "                           the window: spaces, full stops, digits ... as codes)\n"
+         "  -a, --at=N               the crib starts at cipher letter N (from 0; a folded\n"
+         "                           character counts as its three letters) [anywhere]\n"
+         "  -t, --threads=N          threads to search with, 1 to 1024 [every core]\n"
+         "  -s, --seed=N             seed of the random restarts, 0 to 2^62 [1]\n"
+         "  -T, --time-limit=SECS    give up after this many seconds: more than 0, at\n"
+         "                           most 10000000, fractions allowed [300]\n"
+         "      --shard=K/N          search only part K of N near-equal parts of the\n"
+         "                           rotor settings (1 <= K <= N <= 10000), so that N\n"
+         "                           machines share a search; exits 3 when the answer\n"
+         "                           is not in this part [1/1]\n"
+         "  -q, --quiet              no progress bar\n"
+         "  -h, --help               print this help and exit\n"
+         "      --version            print the version and exit\n"
+         "\n"
+         "Examples:\n"
+         "  zerbin-cli -g 5 -r II,I,V -p KQZ letter.txt > cipher.txt\n"
+         "  zerbin-find --crib 'MEET ANNA' --at 0 cipher.txt\n"
+         "  zerbin-find -q --time-limit 600 cipher.txt\n"
+         "\n"
+         "Exit status:\n"
+         "  0  settings found and printed\n"
+         "  1  a file or stream could not be read or written\n"
+         "  2  bad options or unusable input (no letters, a character without a code,\n"
+         "     a crib that does not fit)\n"
+         "  3  nothing convincing was found (with --shard, in this part)\n"
+         "\n"
+         "Report problems on the Zerbin issue tracker:\n"
+         "<https://github.com/zerbin/zerbin/issues>\n";
+}
 
 bool ParseNumber(const char* text, long long low, long long high, long long& value) {
   if (!text || !*text) return false;
@@ -244,7 +252,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, const Program& progra
         request.quiet = true;
         break;
       case 'h':
-        return program.answer(kUsage);
+        return program.answer(Usage());
       case kVersion:
         return program.answer(program.versionText());
       case ':':

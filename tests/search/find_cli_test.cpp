@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "search/pass_mark.h"
+
 namespace {
 
 struct Outcome {
@@ -248,6 +250,24 @@ TEST_F(FindCli, ExampleLetterRoundTripsAndItsCribFindsIt) {
       Run(ZERBIN_FIND_PATH, "-q --threads 2 --crib 'DEAR TOM THANK YOU' --at 0", cipher.out);
   ASSERT_EQ(found.status, 0) << found.err;
   EXPECT_EQ(found.out, settings + "\n" + capitals + "\n");
+}
+
+// The shortest messages the search takes are set by the pass mark; the help
+// and the manual give them as they stand.
+TEST_F(FindCli, HelpAndManualGiveTheShortestLengths) {
+  using zerbin::search::PassMark;
+  using zerbin::search::Plan;
+  const std::string alone = std::to_string(PassMark::Shortest(Plan::kCipherText));
+  const std::string crib = std::to_string(PassMark::Shortest(Plan::kCrib));
+  std::string help = Run(ZERBIN_FIND_PATH, "--help", "").out;
+  std::replace(help.begin(), help.end(), '\n', ' ');
+  EXPECT_NE(help.find("under " + alone + " letters, or under " + crib + " besides"),
+            std::string::npos)
+      << help;
+  std::string manual = Slurp(ZERBIN_FIND_MANUAL);
+  std::replace(manual.begin(), manual.end(), '\n', ' ');
+  EXPECT_NE(manual.find("under " + alone + " cipher letters, or under " + crib + " besides"),
+            std::string::npos);
 }
 
 }  // namespace
