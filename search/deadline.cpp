@@ -11,6 +11,14 @@ Deadline::Deadline(double seconds, const std::atomic<bool>* stop) : stop_(stop) 
   }
 }
 
+Deadline::Deadline(const Deadline& whole, double share)
+    : none_(whole.none_), stop_(whole.stop_), end_(whole.end_) {
+  if (!none_) {
+    const Clock::time_point now = Clock::now();
+    if (end_ > now) end_ = now + std::chrono::duration_cast<Clock::duration>((end_ - now) * share);
+  }
+}
+
 bool Deadline::passed() const {
   if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return true;
   if (none_) return false;

@@ -17,6 +17,9 @@ class Deadline {
   // `seconds` <= 0: no limit. `stop`, when given and set (from any thread),
   // ends the search as the limit does.
   explicit Deadline(double seconds, const std::atomic<bool>* stop = nullptr);
+  // A share (0..1) of the time `whole` has left, for one step of a search:
+  // it ends then, or when `whole` is stopped. Without a limit, none.
+  Deadline(const Deadline& whole, double share);
 
   bool passed() const;
   double secondsLeft() const;  // a large number without a limit

@@ -150,8 +150,9 @@ class CribAndCipherText {
                        static_cast<int>(cipher_.size()) >= PassMark::Shortest(Plan::kCipherText);
     if (alone && Try(GlanceAtCipherText)) return answer_;
     SearchContext context(cipher_, options_, deadline_);
-    FindResult r = alone ? SearchWithCrib(context, [&] { return Try(SearchCipherText); })
-                         : SearchWithCrib(context);
+    FindResult r = alone
+                       ? SearchWithCrib(context, [&] { return Try(SearchCipherText, kAloneShare); })
+                       : SearchWithCrib(context);
     if (answer_.found) return answer_;
     r.settingsTried = context.settingsTried;  // the same settings again count once
     r.lettersTried = letters_ + context.lettersTried;
@@ -159,9 +160,18 @@ class CribAndCipherText {
   }
 
  private:
-  // Runs a search over the cipher text alone; true when its answer holds the crib.
-  bool Try(FindResult (*search)(SearchContext&)) {
-    SearchContext context(cipher_, alone_, deadline_);
+  // The whole search over the cipher text alone may take at most this share
+  // of the time left, so that the crib's later rounds keep the rest: at a
+  // known place, a crib that closes few cycles often needs them, and in a
+  // short message the cipher text alone mostly finds nothing after a long
+  // search.
+  static constexpr double kAloneShare = 0.5;
+
+  // Runs a search over the cipher text alone, within `share` of the time
+  // left; true when its answer holds the crib.
+  bool Try(FindResult (*search)(SearchContext&), double share = 1) {
+    const Deadline deadline(deadline_, share);
+    SearchContext context(cipher_, alone_, deadline);
     FindResult r = search(context);
     letters_ += context.lettersTried;
     if (!r.found) return false;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -180,6 +181,23 @@ TEST(Find, CribSearchHandsOverAfterItsFirstRound) {
     EXPECT_EQ(r.found, at == 0) << r.limit;
     EXPECT_EQ(turns, at == 0 ? 0 : 1);
   }
+}
+
+// A step's share of the time ends before the whole search's time, and with
+// it when the search is stopped; a search without a limit gives none.
+TEST(Deadline, ShareOfTheTimeLeft) {
+  std::atomic<bool> stop{false};
+  const Deadline whole(1000, &stop);
+  const Deadline half(whole, 0.5);
+  EXPECT_GT(half.secondsLeft(), 400);
+  EXPECT_LT(half.secondsLeft(), 501);
+  EXPECT_FALSE(half.passed());
+  EXPECT_TRUE(Deadline(whole, 0).passed());
+  stop = true;
+  EXPECT_TRUE(half.passed());
+  const Deadline unlimited(0);
+  EXPECT_FALSE(Deadline(unlimited, 0.5).passed());
+  EXPECT_GT(Deadline(unlimited, 0.5).secondsLeft(), 1e9);
 }
 
 TEST(Find, CribAtAnUnknownPlace) {
