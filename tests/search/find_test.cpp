@@ -200,6 +200,29 @@ TEST(Deadline, ShareOfTheTimeLeft) {
   EXPECT_GT(Deadline(unlimited, 0.5).secondsLeft(), 1e9);
 }
 
+// A crib that closes no cycle fixes only its own letters, which say little
+// about the settings: of the 150,000 hits this one lets through, the true one
+// ranks 15,000th by them. Read with the other letters wired to themselves,
+// the true hit of a message with a straight plugboard comes first, and the
+// first round finds it without handing over to the cipher text alone.
+TEST(Find, WeakCribWithAStraightPlugboardFoundInTheFirstRound) {
+  const Settings s = RandomSettings(1, 0);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 100));
+  FindOptions o = Narrow(s, 3000);
+  o.crib = ExpandClear("RAVELLER").letters;
+  o.at = 120;  // "Two t|ravellers", after the spaces' codes
+  ASSERT_EQ(CribMenu(o.crib, m.letters.data() + o.at, o.at).tests(), 0);
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  int turns = 0;
+  const FindResult r = SearchWithCrib(context, [&] {
+    ++turns;
+    return false;
+  });
+  ExpectFound(m, r);
+  EXPECT_EQ(turns, 0);
+}
+
 TEST(Find, CribAtAnUnknownPlace) {
   const Settings s = RandomSettings(12, 10);
   const Message m = Encipher(s, std::string(kProse).substr(0, 240));
