@@ -9,8 +9,8 @@
 namespace zerbin::search {
 
 // `interlude`, when given, runs once the first round has climbed the best
-// hits of the first group of places (every place, when there is one) without
-// a convincing one, and left hits unclimbed; when it returns true (it found
+// hits of the first group of places without a convincing one, and left hits
+// unclimbed (at one place, the second round); when it returns true (it found
 // the answer some other way) the search ends there.
 FindResult SearchWithCrib(SearchContext& context, const std::function<bool()>& interlude = {});
 

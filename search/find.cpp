@@ -131,8 +131,9 @@ bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) 
 // pass mark, and its answer counts when it holds the crib (at its place, or
 // where the decipherment holds it): a glance first, which finds a clear
 // message at once, then the crib search, and once the crib search's first
-// round over the places that test most has found nothing and left hits
-// unclimbed, the whole search over the cipher text alone. A crib that closes
+// round over the places that test most (at one place, its second round) has
+// found nothing and left hits unclimbed, the whole search over the cipher
+// text alone. A crib that closes
 // few cycles ranks its hits poorly, and the cipher text alone then often
 // does better.
 class CribAndCipherText {

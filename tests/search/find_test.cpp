@@ -159,27 +159,33 @@ TEST(Find, GlanceAnswersOnlyWhereTheCribHolds) {
   }
 }
 
-// Once the crib's first round has climbed every place's best hits without a
-// convincing one, and this crib lets through more than it climbs, the search
-// over the cipher text alone gets its turn, and the crib search ends when
-// that finds the answer.
+// Once the crib's first round has climbed the best hits of the places that
+// test most without a convincing one, and this crib lets through more than it
+// climbs, the search over the cipher text alone gets its turn, and the crib
+// search ends when that finds the answer. (At one place the turn comes after
+// the second round.)
 TEST(Find, CribSearchHandsOverAfterItsFirstRound) {
   const Settings s = RandomSettings(23, 10);
   const Message m = Encipher(s, std::string(kProse).substr(0, 200));
   FindOptions o = Narrow(s, 1000);
-  o.crib = ExpandClear("the eveni").letters;
   const Deadline deadline(o.timeLimit);
-  for (const int at : {0, 33}) {  // the crib holds at 0, not at 33
-    SCOPED_TRACE(at);
-    o.at = at;
+  struct Case {
+    const char* crib;
+    int at;
+    bool found;
+  };
+  for (const Case& c : {Case{"the eveni", 0, true}, Case{"wolvesate", -1, false}}) {
+    SCOPED_TRACE(c.crib);
+    o.crib = ExpandClear(c.crib).letters;
+    o.at = c.at;
     SearchContext context(m.letters, o, deadline);
     int turns = 0;
     const FindResult r = SearchWithCrib(context, [&] {
       ++turns;
       return true;
     });
-    EXPECT_EQ(r.found, at == 0) << r.limit;
-    EXPECT_EQ(turns, at == 0 ? 0 : 1);
+    EXPECT_EQ(r.found, c.found) << r.limit;
+    EXPECT_EQ(turns, c.found ? 0 : 1);
   }
 }
 
