@@ -150,7 +150,7 @@ class CribAndCipherText {
     const bool alone = options_.glance &&
                        static_cast<int>(cipher_.size()) >= PassMark::Shortest(Plan::kCipherText);
     if (alone && Try(GlanceAtCipherText)) return answer_;
-    SearchContext context(cipher_, options_, deadline_);
+    SearchContext context(cipher_, options_, deadline_, tables_);
     FindResult r = alone
                        ? SearchWithCrib(context, [&] { return Try(SearchCipherText, kAloneShare); })
                        : SearchWithCrib(context);
@@ -172,7 +172,7 @@ class CribAndCipherText {
   // left; true when its answer holds the crib.
   bool Try(FindResult (*search)(SearchContext&), double share = 1) {
     const Deadline deadline(deadline_, share);
-    SearchContext context(cipher_, alone_, deadline);
+    SearchContext context(cipher_, alone_, deadline, tables_);
     FindResult r = search(context);
     letters_ += context.lettersTried;
     if (!r.found) return false;
@@ -188,6 +188,9 @@ class CribAndCipherText {
   const FindOptions& options_;
   FindOptions alone_ = options_;
   const Deadline& deadline_;
+  // The rotor orders' tables, built once for all three searches.
+  std::shared_ptr<OrderTables> tables_ =
+      std::make_shared<OrderTables>(static_cast<int>(cipher_.size()));
   std::uint64_t letters_ = 0;
   FindResult answer_;
 };
