@@ -133,9 +133,8 @@ bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) 
 // message at once, then the crib search, and once the crib search's first
 // round over the places that test most (at one place, its second round) has
 // found nothing and left hits unclimbed, the whole search over the cipher
-// text alone. A crib that closes
-// few cycles ranks its hits poorly, and the cipher text alone then often
-// does better.
+// text alone, within half the time left. A crib that closes few cycles ranks
+// its hits poorly, and the cipher text alone then often does better.
 class CribAndCipherText {
  public:
   CribAndCipherText(const MachineLetters& cipher, const FindOptions& options,

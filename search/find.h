@@ -64,9 +64,9 @@ struct FindOptions {
   // them; false keeps them scalar everywhere, so tests can compare the two.
   bool vectors = true;
   // With a crib, the search also searches the cipher text alone (a glance
-  // first, the whole search when the crib's first round finds nothing; an answer counts
-  // only if it holds the crib); false skips that, so tests can reach the crib
-  // search's own stages with any plugboard.
+  // first, the whole search when the crib's early rounds find nothing; an
+  // answer counts only if it holds the crib); false skips that, so tests can
+  // reach the crib search's own stages with any plugboard.
   bool glance = true;
 };
 
