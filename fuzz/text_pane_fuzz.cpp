@@ -62,6 +62,8 @@ class Session {
 
   // Widgets cost far more to make than an input costs to run, so the panes
   // are kept from input to input and only emptied and sized anew.
+  qsizetype length() const { return pane_->text().size(); }
+
   void reset() {
     pane_->clear();
     pane_->resize(200, 120);
@@ -209,6 +211,12 @@ class Session {
 
 namespace {
 zerbin::fuzz::Session* session = nullptr;
+
+// Select all, cut, paste twice: five bytes double the text, so a short input
+// could ask for more text than there is memory. The pane keeps up with
+// megabytes, but each step also lays the whole text out again to compare, so
+// an input ends once its text is longer than this.
+constexpr qsizetype kLongestText = 1 << 14;
 }  // namespace
 
 // fontconfig keeps a few blocks it never frees, the first time fonts are
@@ -230,6 +238,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zerbin::fuzz;
   Input in(data, size);
   session->reset();
-  while (!in.rest().empty()) session->step(in);
+  while (!in.rest().empty() && session->length() <= kLongestText) session->step(in);
   return 0;
 }
