@@ -164,7 +164,7 @@ std::optional<std::string> ReadCapped(zerbin::cli::Input& in, const Program& pro
     input.append(buffer.data(), static_cast<std::size_t>(n));
     if (input.size() > kInputCap) {
       status =
-          program.usageError("the cipher text is longer than 16 MiB, more than zerbin-find reads");
+          program.inputError("the cipher text is longer than 16 MiB, more than zerbin-find reads");
       return std::nullopt;
     }
   }
@@ -232,6 +232,19 @@ std::optional<std::string> TakeValue(int opt, const char* value, Request& reques
   return std::nullopt;  // an option without a value
 }
 
+// Why the crib cannot be a crib whatever the message, or nullopt.
+std::optional<std::string> CribError(const std::string& crib) {
+  const auto expanded = zerbin::search::ExpandClear(crib);
+  if (expanded.bad) {
+    const auto byte = static_cast<unsigned char>(*expanded.bad);
+    return byte >= 32 && byte < 127
+               ? "the crib holds '" + std::string(1, *expanded.bad) + "', which has no code"
+               : "the crib holds the byte " + std::to_string(byte) + ", which has no code";
+  }
+  if (expanded.letters.empty()) return "the crib is empty";
+  return std::nullopt;
+}
+
 // Reads the options into `request`; the exit status when the program ends
 // here: after --help or --version, or on a usage error.
 std::optional<int> ParseCommandLine(int argc, char** argv, const Program& program,
@@ -266,22 +279,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, const Program& progra
   }
   if (argc - optind > 1) return program.usageError("at most one input file");
   if (request.at >= 0 && !request.crib) return program.usageError("--at needs --crib");
+  if (request.crib) {
+    if (const auto error = CribError(*request.crib)) return program.usageError(*error);
+  }
   return std::nullopt;
 }
 
-// Sets the crib (at `at`, when that is 0 or more) in `options`; the usage
-// error when it cannot stand in the cipher text.
+// Sets the crib, which CribError passed (at `at`, when that is 0 or more),
+// in `options`; the error when it cannot stand in this cipher text.
 std::optional<std::string> SetCrib(const std::string& crib, long long at,
                                    const zerbin::search::CipherText& cipher,
                                    zerbin::search::FindOptions& options) {
   const auto expanded = zerbin::search::ExpandClear(crib);
-  if (expanded.bad) {
-    const auto byte = static_cast<unsigned char>(*expanded.bad);
-    return byte >= 32 && byte < 127
-               ? "the crib holds '" + std::string(1, *expanded.bad) + "', which has no code"
-               : "the crib holds the byte " + std::to_string(byte) + ", which has no code";
-  }
-  if (expanded.letters.empty()) return "the crib is empty";
   const auto n = static_cast<long long>(cipher.letters.size());
   const auto length = static_cast<long long>(expanded.letters.size());
   if (length > n)
@@ -339,10 +348,12 @@ int main(int argc, char** argv) {
 
   const auto cipher = zerbin::search::ReadCipherText(*input);
   input.reset();
-  if (cipher.letters.empty()) return program.usageError(cipher.error);
+  // What is wrong with the input, or with the crib in it, is no fault of
+  // the command line: no hint to read the help.
+  if (cipher.letters.empty()) return program.inputError(cipher.error);
   if (request.crib) {
     if (const auto error = SetCrib(*request.crib, request.at, cipher, options))
-      return program.usageError(*error);
+      return program.inputError(*error);
   }
 
   ProgressBar bar(!request.quiet && ::isatty(STDERR_FILENO), options.timeLimit);

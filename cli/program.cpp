@@ -21,6 +21,11 @@ int Program::usageError(std::string_view message) const {
   return kUsageStatus;
 }
 
+int Program::inputError(std::string_view message) const {
+  error(message);
+  return kUsageStatus;
+}
+
 bool Program::writeAll(int fd, std::string_view data) const {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());

@@ -24,6 +24,9 @@ class Program {
   // A usage error: the message, then "Try 'NAME --help' for more
   // information."; returns the usage exit status, 2.
   int usageError(std::string_view message) const;
+  // Input that cannot be used, though the command line is right: the
+  // message alone (--help would not help); returns the same status, 2.
+  int inputError(std::string_view message) const;
 
   // Writes everything to fd or reports why not and returns false (a closed
   // pipe ends the program by SIGPIPE before that, unless the signal is

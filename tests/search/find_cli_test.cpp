@@ -174,7 +174,8 @@ struct ErrorCase {
   const char* args;
   std::string input;
   int status;
-  const char* message;  // part of the error on standard error
+  const char* message;      // part of the error on standard error
+  bool inputFault = false;  // the input is at fault, not the command line
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) {
@@ -188,6 +189,9 @@ TEST_P(FindCliErrors, ExitStatusAndMessage) {
   const Outcome o = Run(ZERBIN_FIND_PATH, std::string("-q --threads 2 ") + c.args, c.input);
   EXPECT_EQ(o.status, c.status) << o.err;
   EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  // The hint to read the help follows a wrong command line, and only that.
+  const bool hint = o.err.find("Try 'zerbin-find --help'") != std::string::npos;
+  EXPECT_EQ(hint, c.status == 2 && !c.inputFault) << o.err;
   EXPECT_TRUE(o.out.empty());
 }
 
@@ -195,13 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FindCliErrors,
     ::testing::Values(
         ErrorCase{"no_letters", "", "\n\n", 2,
-                  "zerbin-find: error: the cipher text holds no letters"},
-        ErrorCase{"bad_character", "", "ABC,DEF", 2, "holds ','"},
+                  "zerbin-find: error: the cipher text holds no letters", true},
+        ErrorCase{"bad_character", "", "ABC,DEF", 2, "holds ','", true},
         ErrorCase{"crib_without_code", "--crib 'A,B'", "ABCDEFGH", 2, "the crib holds ','"},
         ErrorCase{"empty_crib", "--crib ''", "ABCDEFGH", 2, "the crib is empty"},
-        ErrorCase{"at_past_the_end", "--crib ABC --at 6", "ABCDEFGH", 2, "run past the end"},
+        ErrorCase{"at_past_the_end", "--crib ABC --at 6", "ABCDEFGH", 2, "run past the end", true},
         ErrorCase{"crib_longer_than_text", "--crib ABCDEFGHIJ", "ABCDEFGH", 2,
-                  "longer than the cipher text"},
+                  "longer than the cipher text", true},
         ErrorCase{"at_without_crib", "--at 3", "ABCDEFGH", 2, "--at needs --crib"},
         ErrorCase{"bad_threads", "--threads 0", "ABCDEFGH", 2, "--threads"},
         ErrorCase{"bad_time_limit", "--time-limit -1", "ABCDEFGH", 2, "--time-limit"},
@@ -218,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "zerbin-find: error: cannot open '/nonexistent/zerbin': No such file or "
                   "directory"},
         ErrorCase{"folder", "/", "", 1, "zerbin-find: error: cannot read '/': Is a directory"},
-        ErrorCase{"tab_in_ungrouped_text", "", "ABC\tDEF", 2, "holds the byte 9"},
+        ErrorCase{"tab_in_ungrouped_text", "", "ABC\tDEF", 2, "holds the byte 9", true},
         // Every crib letter meets itself: no place is possible, nothing is found.
         ErrorCase{"nothing_found", "--crib AAAA", std::string(100, 'A'), 3,
                   "nothing convincing found (the crib meets its own letter"}),
