@@ -142,7 +142,7 @@ class CribAndCipherText {
       : cipher_(cipher), options_(options), deadline_(deadline) {
     alone_.crib.clear();
     alone_.at = -1;
-    alone_.progress = nullptr;  // the crib search's bar shows; one bar, never going back
+    alone_.progress = nullptr;  // the glance is over in a moment
   }
 
   FindResult Run() {
@@ -150,6 +150,14 @@ class CribAndCipherText {
                        static_cast<int>(cipher_.size()) >= PassMark::Shortest(Plan::kCipherText);
     if (alone && Try(GlanceAtCipherText)) return answer_;
     SearchContext context(cipher_, options_, deadline_, tables_);
+    // One bar, never going back: while the cipher text alone is searched,
+    // the bar stays where the crib search left it and names the stage, so
+    // that a long turn does not look like a hang.
+    if (options_.progress) {
+      alone_.progress = [this, &context](const Progress& p) {
+        options_.progress({"cipher text alone: " + p.stage, context.Reported()});
+      };
+    }
     FindResult r = alone
                        ? SearchWithCrib(context, [&] { return Try(SearchCipherText, kAloneShare); })
                        : SearchWithCrib(context);

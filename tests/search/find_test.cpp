@@ -13,6 +13,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/machine.h"
 #include "core/message.h"
@@ -186,6 +187,30 @@ TEST(Find, CribSearchHandsOverAfterItsFirstRound) {
     });
     EXPECT_EQ(r.found, c.found) << r.limit;
     EXPECT_EQ(turns, c.found ? 0 : 1);
+  }
+}
+
+// While the cipher text alone has its turn beside a crib, the one progress
+// bar names that stage and never goes back. (The search is stopped once the
+// turn shows: the crib is not in the message, and its rounds would go on.)
+TEST(Find, ProgressNamesTheTurnOfTheCipherTextAlone) {
+  const Settings s = RandomSettings(23, 10);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 200));
+  FindOptions o = Narrow(s, 300);
+  o.glance = true;  // the turn comes with the glance
+  o.crib = ExpandClear("wolvesate").letters;
+  std::atomic<bool> stop{false};
+  o.stop = &stop;
+  std::vector<Progress> reports;
+  o.progress = [&](const Progress& p) {
+    reports.push_back(p);
+    if (p.stage.starts_with("cipher text alone: ")) stop = true;
+  };
+  const FindResult r = Find(m.letters, o);
+  EXPECT_FALSE(r.found);
+  EXPECT_TRUE(stop);
+  for (std::size_t i = 1; i < reports.size(); ++i) {
+    EXPECT_GE(reports[i].fraction, reports[i - 1].fraction) << reports[i].stage;
   }
 }
 
