@@ -22,6 +22,7 @@
 #include "search/crib_menu.h"
 #include "search/crib_search.h"
 #include "search/order_table.h"
+#include "search/text_search.h"
 
 namespace zerbin::search {
 namespace {
@@ -271,6 +272,21 @@ TEST(Find, CipherTextOnly) {
     const Message m = Encipher(s, kProse);
     ExpectFound(m, Find(m.letters, Narrow(s, 400)));
   }
+}
+
+// A short message with a straight plugboard: bending the plugboard towards
+// the highest index of coincidence finds pairs where there are none, and the
+// quadgram climb from there stalls far below English on this one (-5.4 per
+// quadgram), below other settings' climbs; the climb from the straight
+// plugboard beside it reads it in the first chunk, which is all the glance
+// looks at (over every start of three rotor orders).
+TEST(Find, CipherTextOnlyShortWithAStraightPlugboard) {
+  const Settings s = RandomSettings(7, 0);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 100));
+  const FindOptions o = Narrow(s, kPositions);
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  ExpectFound(m, GlanceAtCipherText(context));
 }
 
 // Thirteen pairs, every letter plugged: the coincidence climb from the
