@@ -128,8 +128,9 @@ class TextSearch {
     // A quadgram climb: a few rounds of 325 trial swaps over the text.
     const double quadgrams = 1625.0 * n_;
     const double sorted = static_cast<double>(std::min<std::size_t>(kSortedPerChunk, settings));
+    // (A pair climb tries about twice the plugboards of a climb by swaps.)
     return sorted *
-               (pairs ? 2 * quadgrams : 2 * quadgrams + kCoincidenceRestarts * CoincidenceWork()) +
+               (pairs ? 4 * quadgrams : 2 * quadgrams + kCoincidenceRestarts * CoincidenceWork()) +
            kClimbedPerChunk * quadgrams * kTextRestarts;
   }
   double ChunkWork(const Pass& pass, std::size_t settings) const {
@@ -251,11 +252,15 @@ class TextSearch {
                                   static_cast<std::uint64_t>(cand.start))));
   }
 
-  // Stage 3: one quadgram climb from the bent plugboard. In a short text
-  // bending finds pairs that raise the index where there are none (a
-  // 100-letter message with a straight plugboard came out with several), and
-  // the climb from there can stall far below English; so with pairs the
-  // straight plugboard is climbed as well, and the better climb kept. With
+  // Stage 3: one quadgram climb from the bent plugboard. With pairs it is a
+  // climb over pairs: in a short text the climb by swaps stalls far below
+  // English from the bent plugboard and from the straight one alike, where
+  // the pair climb reaches the true plugboard from one or the other (on
+  // tuning text at 100 letters, for 4 of 8 true settings with 5 or 10 pairs
+  // against none). And in a short text bending finds pairs that raise the
+  // index where there are none (a 100-letter message with a straight
+  // plugboard came out with several), so with pairs the straight plugboard
+  // is climbed as well, and the better climb kept. With
   // any permutation the coincidence climb from the built plugboard often
   // stops short, and in a short text a higher index is no surer sign of the
   // true plugboard; so the best of ten climbs from random plugboards is
@@ -264,17 +269,18 @@ class TextSearch {
     if (c_.deadline.passed()) return;  // left unclimbed
     const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
     Climber climber(rows, c_.cipher.data(), n_, &c_.deadline);
-    cand.score = climber.Climb(cand.plug, 0);
     if (pairs) {
+      cand.score = climber.ClimbPairs(cand.plug);
       Plug straight = Identity();
       if (straight == cand.plug) return;
-      const double score = climber.Climb(straight, 0);
+      const double score = climber.ClimbPairs(straight);
       if (score > *cand.score) {
         cand.score = score;
         cand.plug = straight;
       }
       return;
     }
+    cand.score = climber.Climb(cand.plug, 0);
     std::mt19937_64 rng = Rng(cand);
     Plug other{};
     double bent = -1;
