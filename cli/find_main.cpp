@@ -232,9 +232,10 @@ std::optional<std::string> TakeValue(int opt, const char* value, Request& reques
   return std::nullopt;  // an option without a value
 }
 
-// Why the crib cannot be a crib whatever the message, or nullopt.
-std::optional<std::string> CribError(const std::string& crib) {
-  const auto expanded = zerbin::search::ExpandClear(crib);
+// Takes the crib's machine letters into `options`; the error when it can be
+// no crib whatever the message.
+std::optional<std::string> TakeCrib(const std::string& crib, zerbin::search::FindOptions& options) {
+  auto expanded = zerbin::search::ExpandClear(crib);
   if (expanded.bad) {
     const auto byte = static_cast<unsigned char>(*expanded.bad);
     return byte >= 32 && byte < 127
@@ -242,6 +243,7 @@ std::optional<std::string> CribError(const std::string& crib) {
                : "the crib holds the byte " + std::to_string(byte) + ", which has no code";
   }
   if (expanded.letters.empty()) return "the crib is empty";
+  options.crib = std::move(expanded.letters);
   return std::nullopt;
 }
 
@@ -280,19 +282,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, const Program& progra
   if (argc - optind > 1) return program.usageError("at most one input file");
   if (request.at >= 0 && !request.crib) return program.usageError("--at needs --crib");
   if (request.crib) {
-    if (const auto error = CribError(*request.crib)) return program.usageError(*error);
+    if (const auto error = TakeCrib(*request.crib, request.options))
+      return program.usageError(*error);
   }
   return std::nullopt;
 }
 
-// Sets the crib, which CribError passed (at `at`, when that is 0 or more),
-// in `options`; the error when it cannot stand in this cipher text.
-std::optional<std::string> SetCrib(const std::string& crib, long long at,
-                                   const zerbin::search::CipherText& cipher,
-                                   zerbin::search::FindOptions& options) {
-  const auto expanded = zerbin::search::ExpandClear(crib);
+// Places the crib TakeCrib took (at `at`, when that is 0 or more) in this
+// cipher text; the error when it cannot stand there.
+std::optional<std::string> PlaceCrib(long long at, const zerbin::search::CipherText& cipher,
+                                     zerbin::search::FindOptions& options) {
   const auto n = static_cast<long long>(cipher.letters.size());
-  const auto length = static_cast<long long>(expanded.letters.size());
+  const auto length = static_cast<long long>(options.crib.size());
   if (length > n)
     return "the crib (" + std::to_string(length) + " letters) is longer than the cipher text (" +
            std::to_string(n) + " letters)";
@@ -300,7 +301,6 @@ std::optional<std::string> SetCrib(const std::string& crib, long long at,
     return "--at " + std::to_string(at) + ": the crib's " + std::to_string(length) +
            " letters run past the end of the cipher text (" + std::to_string(n) + " letters)";
   }
-  options.crib = expanded.letters;
   options.at = static_cast<int>(at);
   options.folded = cipher.folded;
   return std::nullopt;
@@ -352,7 +352,7 @@ int main(int argc, char** argv) {
   // the command line: no hint to read the help.
   if (cipher.letters.empty()) return program.inputError(cipher.error);
   if (request.crib) {
-    if (const auto error = SetCrib(*request.crib, request.at, cipher, options))
+    if (const auto error = PlaceCrib(request.at, cipher, options))
       return program.inputError(*error);
   }
 
