@@ -60,10 +60,10 @@ class Session {
  public:
   Session() : pane_(std::make_unique<TextPane>()), fresh_(std::make_unique<TextPane>()) {}
 
-  // Widgets cost far more to make than an input costs to run, so the panes
-  // are kept from input to input and only emptied and sized anew.
   qsizetype length() const { return pane_->text().size(); }
 
+  // Widgets cost far more to make than an input costs to run, so the panes
+  // are kept from input to input and only emptied and sized anew.
   void reset() {
     pane_->clear();
     pane_->resize(200, 120);

@@ -260,11 +260,11 @@ class TextSearch {
   // against none). And in a short text bending finds pairs that raise the
   // index where there are none (a 100-letter message with a straight
   // plugboard came out with several), so with pairs the straight plugboard
-  // is climbed as well, and the better climb kept. With
-  // any permutation the coincidence climb from the built plugboard often
-  // stops short, and in a short text a higher index is no surer sign of the
-  // true plugboard; so the best of ten climbs from random plugboards is
-  // climbed on quadgrams as well, and the better climb kept.
+  // is climbed as well, and the better climb kept. With any permutation the
+  // coincidence climb from the built plugboard often stops short, and in a
+  // short text a higher index is no surer sign of the true plugboard; so the
+  // best of ten climbs from random plugboards is climbed on quadgrams as
+  // well, and the better climb kept.
   void ClimbOnce(Candidate& cand, bool pairs) {
     if (c_.deadline.passed()) return;  // left unclimbed
     const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);

@@ -275,11 +275,12 @@ TEST(Find, CipherTextOnly) {
 }
 
 // A short message with a straight plugboard: bending the plugboard towards
-// the highest index of coincidence finds pairs where there are none, and the
-// quadgram climb from there stalls far below English on this one (-5.4 per
-// quadgram), below other settings' climbs; the climb from the straight
-// plugboard beside it reads it in the first chunk, which is all the glance
-// looks at (over every start of three rotor orders).
+// the highest index of coincidence finds pairs where there are none, and a
+// quadgram climb by swaps from there stalled far below English on this one
+// (-5.4 per quadgram), below other settings' climbs. The climbs over pairs,
+// from the bent plugboard and from the straight one, read it in the first
+// chunk, which is all the glance looks at (over every start of three rotor
+// orders).
 TEST(Find, CipherTextOnlyShortWithAStraightPlugboard) {
   const Settings s = RandomSettings(7, 0);
   const Message m = Encipher(s, std::string(kProse).substr(0, 100));
