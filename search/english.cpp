@@ -83,13 +83,21 @@ const English& English::Get() {
 double English::Score(const std::uint8_t* letters, int n) const {
   if (n < 4) return 0;
   const float* q = quad_.data();
-  int code = letters[0] * 676 + letters[1] * 26 + letters[2];
-  double score = 0;
-  for (int i = 3; i < n; ++i) {
-    code = (code % 17576) * 26 + letters[i];
-    score += q[code];
+  // Each quadgram's code from its own four letters, and four running sums:
+  // no step waits for the one before, so the table loads overlap.
+  auto at = [&](int i) {
+    return q[((letters[i - 3] * 26 + letters[i - 2]) * 26 + letters[i - 1]) * 26 + letters[i]];
+  };
+  std::array<double, 4> sums{};
+  int i = 3;
+  for (; i + 3 < n; i += 4) {
+    sums[0] += at(i);
+    sums[1] += at(i + 1);
+    sums[2] += at(i + 2);
+    sums[3] += at(i + 3);
   }
-  return score;
+  for (; i < n; ++i) sums[0] += at(i);
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 }  // namespace zerbin::search
