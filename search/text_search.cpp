@@ -37,8 +37,15 @@ constexpr int kCoincidenceRestarts = 10;    // any permutation: from random plug
 // bins are filled once. On tuning text at 200 letters, of 20 messages the
 // true setting ranked among a chunk's best and read as English after one
 // quadgram climb for 10 from the built plugboard alone, for 16 with six
-// random starts beside it, for 15 with twelve.
+// random starts beside it, for 15 with twelve. Longer texts need fewer, and
+// the pass over any permutation is then about twice as fast with three: at
+// 400 letters (any permutation, or 13 pairs) the true setting ranked first in
+// its chunk and its climb reached the true plugboard for 47 of 50 messages
+// with no random start, 48 with one, 49 with two, all 50 with three; at 300
+// letters one message of 10 needed three.
 constexpr int kPermutationRestarts = 6;
+constexpr int kLongTextRestarts = 3;
+constexpr int kLongText = 350;  // letters
 constexpr int kTextRestarts = 8;
 
 // A setting's place in the first ranking: its straight plugboard's index of
@@ -115,6 +122,8 @@ class TextSearch {
 
   bool Convincing() const { return best_ && *best_->margin >= 0; }
 
+  int PermutationRestarts() const { return n_ >= kLongText ? kLongTextRestarts : kPermutationRestarts; }
+
   // The work of each step, in letter operations, for the progress report.
   std::size_t SettingsSearched() const {
     std::size_t settings = 0;
@@ -134,7 +143,7 @@ class TextSearch {
            kClimbedPerChunk * quadgrams * kTextRestarts;
   }
   double ChunkWork(const Pass& pass, std::size_t settings) const {
-    const int climbs = pass.pairs ? std::popcount(pass.starts) : 1 + kPermutationRestarts;
+    const int climbs = pass.pairs ? std::popcount(pass.starts) : 1 + PermutationRestarts();
     return static_cast<double>(settings) * climbs * CoincidenceWork() +
            ScreenWork(pass.pairs, settings);
   }
@@ -211,7 +220,7 @@ class TextSearch {
       const std::uint8_t* rows = c_.Table(cand.order).row(cand.start + 1);
       cand.rank = pairs ? BendPairs(rows, pass.starts, cand)
                         : IocBuildAndClimb(rows, m_, c_.cipher.data(), cand.plug, false,
-                                           kPermutationRestarts, Rng(cand)());
+                                           PermutationRestarts(), Rng(cand)());
     });
     c_.lettersTried += chunk_.size() * static_cast<std::uint64_t>(m_);
     const std::size_t sorted = std::min<std::size_t>(kSortedPerChunk, chunk_.size());
