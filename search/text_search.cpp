@@ -27,9 +27,22 @@ constexpr std::size_t kChunk = 8192;
 // setting's bent index is often not the chunk's highest but seldom far down,
 // and once climbed it reads as English where the others read as noise.
 constexpr int kSortedPerChunk = 64;
-constexpr int kClimbedPerChunk = 4;         // of those, climbed with restarts and judged
-constexpr std::size_t kPairsFirstPart = 5;  // the first fifth of the ranking tried with pairs first
-constexpr int kCoincidenceRestarts = 10;    // any permutation: from random plugboards
+constexpr int kClimbedPerChunk = 4;  // of those, climbed with restarts and judged
+// From this many letters on, a text is long: its climbs over any
+// permutation need fewer starts, and reach plugboards of pairs as well.
+constexpr int kLongText = 380;
+// The part of the ranking tried with pairs first: the first fifth, or in a
+// long text the first fiftieth. In a long text the climbs over any
+// permutation reach plugboards of pairs as well, so a setting of ten pairs
+// ranked further down is found early in that pass; a longer first pass only
+// delays plugboards of many pairs, which the straight ranking does not
+// place. On tuning text at 350 and 400 letters, of 12 messages with ten
+// pairs ranked past the first fiftieth, the pass over any permutation
+// reached all 12; and at 400 letters, 13 pairs took a median of 11 s (18 s
+// with the first fifth), any permutation 18 s (30 s), ten pairs 0.9 s (0.8).
+constexpr std::size_t kPairsFirstPart = 5;
+constexpr std::size_t kPairsFirstPartLong = 50;
+constexpr int kCoincidenceRestarts = 10;  // any permutation: from random plugboards
 // With any permutation the coincidence climb from the built plugboard stalls
 // short of the true one on about half the messages of 200 letters, and the
 // true setting then ranks low in its chunk; each setting's climb therefore
@@ -37,15 +50,15 @@ constexpr int kCoincidenceRestarts = 10;    // any permutation: from random plug
 // bins are filled once. On tuning text at 200 letters, of 20 messages the
 // true setting ranked among a chunk's best and read as English after one
 // quadgram climb for 10 from the built plugboard alone, for 16 with six
-// random starts beside it, for 15 with twelve. Longer texts need fewer, and
-// the pass over any permutation is then about twice as fast with three: at
+// random starts beside it, for 15 with twelve. Longer texts need fewer (three
+// starts make four climbs a setting, where six make seven): at
 // 400 letters (any permutation, or 13 pairs) the true setting ranked first in
 // its chunk and its climb reached the true plugboard for 47 of 50 messages
-// with no random start, 48 with one, 49 with two, all 50 with three; at 300
-// letters one message of 10 needed three.
+// with no random start, 48 with one, 49 with two, all 50 with three. Shorter
+// texts are less sure: at 350 letters, one message of 40 needed five, and at
+// 300 one of 10 needed three.
 constexpr int kPermutationRestarts = 6;
 constexpr int kLongTextRestarts = 3;
-constexpr int kLongText = 350;  // letters
 constexpr int kTextRestarts = 8;
 
 // A setting's place in the first ranking: its straight plugboard's index of
@@ -93,7 +106,7 @@ class TextSearch {
     // ranking says little about them, and their climbs from the straight
     // plugboard stall).
     const std::size_t settings = SettingsSearched();
-    const std::size_t head = settings / kPairsFirstPart;
+    const std::size_t head = settings / (n_ >= kLongText ? kPairsFirstPartLong : kPairsFirstPart);
     return Search(std::vector{Pass{true, kStraight, 0, head}, Pass{false, 0, 0, settings},
                               Pass{true, kStraight | kBuilt, head, settings},
                               Pass{true, kBuilt, 0, head}});
@@ -122,7 +135,9 @@ class TextSearch {
 
   bool Convincing() const { return best_ && *best_->margin >= 0; }
 
-  int PermutationRestarts() const { return n_ >= kLongText ? kLongTextRestarts : kPermutationRestarts; }
+  int PermutationRestarts() const {
+    return n_ >= kLongText ? kLongTextRestarts : kPermutationRestarts;
+  }
 
   // The work of each step, in letter operations, for the progress report.
   std::size_t SettingsSearched() const {
