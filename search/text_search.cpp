@@ -32,11 +32,10 @@ constexpr int kClimbedPerChunk = 4;  // of those, climbed with restarts and judg
 // permutation need fewer starts, and reach plugboards of pairs as well.
 constexpr int kLongText = 380;
 // The part of the ranking tried with pairs first: the first fifth, or in a
-// long text the first fiftieth. In a long text the climbs over any
-// permutation reach plugboards of pairs as well, so a setting of ten pairs
-// ranked further down is found early in that pass; a longer first pass only
-// delays plugboards of many pairs, which the straight ranking does not
-// place. On tuning text at 350 and 400 letters, of 12 messages with ten
+// long text the first fiftieth. There a setting of ten pairs ranked further
+// down is found early in the pass over any permutation, and a longer first
+// pass only delays plugboards of many pairs, which the straight ranking
+// does not place. On tuning text at 350 and 400 letters, of 12 messages with ten
 // pairs ranked past the first fiftieth, the pass over any permutation
 // reached all 12; and at 400 letters, 13 pairs took a median of 11 s (18 s
 // with the first fifth), any permutation 18 s (30 s), ten pairs 0.9 s (0.8).
