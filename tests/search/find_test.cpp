@@ -255,6 +255,20 @@ TEST(Find, WeakCribWithAStraightPlugboardFoundInTheFirstRound) {
   EXPECT_EQ(turns, 0);
 }
 
+// "warm and" ties its letters in several groups, and the menu solves only
+// the first: at 100 letters and 13 pairs the climbs alone never find the
+// others' images, even at the true setting over every round. Climbed again
+// from the images that let every tie hold and read best, they do.
+TEST(Find, CribWithOpenGroupsClimbedFromTheirImages) {
+  const Settings s = RandomSettings(4, 13);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 100));
+  FindOptions o = Narrow(s, 1);
+  o.orders = {OrderIndex(s.rotors)};
+  o.crib = ExpandClear("warm and").letters;
+  o.at = static_cast<int>(ExpandClear("The evening was ").letters.size());
+  ExpectFound(m, Find(m.letters, o));
+}
+
 TEST(Find, CribAtAnUnknownPlace) {
   const Settings s = RandomSettings(12, 10);
   const Message m = Encipher(s, std::string(kProse).substr(0, 240));
