@@ -78,14 +78,16 @@ constexpr std::array kFits{
 
 // The most candidates a plan climbs. Cipher text only: about 1,200 judged in
 // all four passes (four per chunk), but chosen as the best of about 19,000
-// climbed once (64 per chunk), so counted as 20,000. With a crib: at one place, 4,000 doubling
-// over seven rounds, 508,000; anywhere, 2,016 per group of 24 places over the
-// rounds, 840,000 for a 10,000-letter window. A crib candidate keeps the
-// letters the crib fixed and is judged on the letters outside the crib, so
-// it reaches less by chance than the free climbs measured: the same fits
-// bound it from above.
+// climbed once (64 per chunk), so counted as 20,000. With a crib: at one
+// place, the first round over every kept hit, up to 512,000, each climbed
+// also from its open groups' best two images (three candidates each), then
+// 8,000 doubling to 256,000 over six more rounds: 2,040,000; anywhere, 2,016
+// per group of 24 places over the rounds, 840,000 for a 10,000-letter window.
+// A crib candidate keeps the letters the crib fixed and is judged on the
+// letters outside the crib, so it reaches less by chance than the free climbs
+// measured: the same fits bound it from above.
 constexpr double kCipherTextCandidates = 20000;
-constexpr double kCribCandidates = 1e6;
+constexpr double kCribCandidates = 2e6;
 
 const Fit* FitsOf(Plan, std::size_t& count) {
   count = kFits.size();

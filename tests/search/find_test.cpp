@@ -164,8 +164,8 @@ TEST(Find, GlanceAnswersOnlyWhereTheCribHolds) {
 // Once the crib's first round has climbed the best hits of the places that
 // test most without a convincing one, and this crib lets through more than it
 // climbs, the search over the cipher text alone gets its turn, and the crib
-// search ends when that finds the answer. (At one place the turn comes after
-// the second round.)
+// search ends when that finds the answer. (At one place the turn comes once
+// the first round has climbed the best 8,000.)
 TEST(Find, CribSearchHandsOverAfterItsFirstRound) {
   const Settings s = RandomSettings(23, 10);
   const Message m = Encipher(s, std::string(kProse).substr(0, 200));
@@ -267,6 +267,36 @@ TEST(Find, CribWithOpenGroupsClimbedFromTheirImages) {
   o.crib = ExpandClear("warm and").letters;
   o.at = static_cast<int>(ExpandClear("The evening was ").letters.size());
   ExpectFound(m, Find(m.letters, o));
+}
+
+// A crib that closes no cycle can rank its true hit far past the first
+// round's best 4,000 (here past 16,000 of some 230,000 hits). At one place
+// the first round goes on over every hit, a slice at a time, before the
+// later rounds climb any again: after the second round has climbed the best
+// 8,000 again and the cipher text alone has had its turn, a later slice of
+// the first round finds it.
+TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
+  const Settings s = RandomSettings(111, 13);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 100));
+  FindOptions o = Narrow(s, 3000);
+  o.crib = ExpandClear("The eveni").letters;
+  o.at = 0;
+  ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
+  std::vector<std::string> stages;
+  o.progress = [&](const Progress& p) {
+    if (stages.empty() || stages.back() != p.stage) stages.push_back(p.stage);
+  };
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  int turns = 0;
+  const FindResult r = SearchWithCrib(context, [&] {
+    ++turns;
+    return false;
+  });
+  ExpectFound(m, r);
+  EXPECT_EQ(turns, 1);
+  EXPECT_EQ(stages, (std::vector<std::string>{"plugboard", "crib", "plugboard",
+                                              "plugboard, round 2", "plugboard"}));
 }
 
 TEST(Find, CribAtAnUnknownPlace) {
