@@ -270,11 +270,11 @@ TEST(Find, CribWithOpenGroupsClimbedFromTheirImages) {
 }
 
 // A crib that closes no cycle can rank its true hit far past the first
-// round's best 4,000 (here past 16,000 of some 230,000 hits). At one place
-// the first round goes on over every hit, a slice at a time, before the
-// later rounds climb any again: after the second round has climbed the best
-// 8,000 again and the cipher text alone has had its turn, a later slice of
-// the first round finds it.
+// round's best 4,000 (here past the best 8,000). At one place the first
+// round goes on over every hit, a slice at a time, before the later rounds
+// climb any again: after the second round has climbed the best 8,000 again
+// and the cipher text alone has had its turn, a later slice of the first
+// round finds it.
 TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
   const Settings s = RandomSettings(111, 13);
   const Message m = Encipher(s, std::string(kProse).substr(0, 100));
