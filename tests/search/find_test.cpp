@@ -100,6 +100,17 @@ FindOptions Narrow(const Settings& s, int window) {
   return o;
 }
 
+// The crib search alone; `turns` counts the turns the cipher text alone is
+// given, each finding nothing.
+FindResult CribSearchCountingTurns(const Message& m, const FindOptions& o, int& turns) {
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  return SearchWithCrib(context, [&] {
+    ++turns;
+    return false;
+  });
+}
+
 void ExpectFound(const Message& m, const FindResult& r) {
   ASSERT_TRUE(r.found) << r.limit << "; best " << r.scorePerQuadgram << " per quadgram with "
                        << r.settings.options() << ", needed " << r.threshold;
@@ -244,13 +255,8 @@ TEST(Find, WeakCribWithAStraightPlugboardFoundInTheFirstRound) {
   o.crib = ExpandClear("RAVELLER").letters;
   o.at = 120;  // "Two t|ravellers", after the spaces' codes
   ASSERT_EQ(CribMenu(o.crib, m.letters.data() + o.at, o.at).tests(), 0);
-  const Deadline deadline(o.timeLimit);
-  SearchContext context(m.letters, o, deadline);
   int turns = 0;
-  const FindResult r = SearchWithCrib(context, [&] {
-    ++turns;
-    return false;
-  });
+  const FindResult r = CribSearchCountingTurns(m, o, turns);
   ExpectFound(m, r);
   EXPECT_EQ(turns, 0);
 }
@@ -286,13 +292,8 @@ TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
   o.progress = [&](const Progress& p) {
     if (stages.empty() || stages.back() != p.stage) stages.push_back(p.stage);
   };
-  const Deadline deadline(o.timeLimit);
-  SearchContext context(m.letters, o, deadline);
   int turns = 0;
-  const FindResult r = SearchWithCrib(context, [&] {
-    ++turns;
-    return false;
-  });
+  const FindResult r = CribSearchCountingTurns(m, o, turns);
   ExpectFound(m, r);
   EXPECT_EQ(turns, 1);
   EXPECT_EQ(stages, (std::vector<std::string>{"plugboard", "crib", "plugboard",
