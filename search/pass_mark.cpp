@@ -76,17 +76,18 @@ constexpr std::array kFits{
     Fit{10000, -9.4263, 0.0103, -3.1835, -3.1681},  // measured -9.5326 0.0094
 };
 
-// The most candidates a plan climbs. Cipher text only: about 1,200 judged in
-// all four passes (four per chunk), but chosen as the best of about 19,000
-// climbed once (64 per chunk), so counted as 20,000. With a crib: at one
-// place, the first round over every kept hit, up to 512,000, each climbed
-// also from its open groups' best two images (three candidates each), then
-// 8,000 doubling to 256,000 over six more rounds: 2,040,000; anywhere, 2,016
-// per group of 24 places over the rounds, 840,000 for a 10,000-letter window.
+// The most candidates a plan climbs. Cipher text only: about 1,700 judged in
+// all five passes (four per chunk), but chosen as the best of about 23,200
+// climbed once (64 per chunk, 32 in the retry over any permutation), so
+// counted as 24,000. With a crib: at one place, the first round over every
+// kept hit, up to 512,000, each climbed also from its open groups' best two
+// images (three candidates each), then 8,000 doubling to 256,000 over six
+// more rounds: 2,040,000; anywhere, 2,016 per group of 24 places over the
+// rounds, 840,000 for a 10,000-letter window.
 // A crib candidate keeps the letters the crib fixed and is judged on the
 // letters outside the crib, so it reaches less by chance than the free climbs
 // measured: the same fits bound it from above.
-constexpr double kCipherTextCandidates = 20000;
+constexpr double kCipherTextCandidates = 24000;
 constexpr double kCribCandidates = 2e6;
 
 const Fit* FitsOf(Plan, std::size_t& count) {

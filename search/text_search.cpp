@@ -26,7 +26,7 @@ constexpr std::size_t kChunk = 8192;
 // Of each chunk, climbed once on quadgrams: in short texts the true
 // setting's bent index is often not the chunk's highest but seldom far down,
 // and once climbed it reads as English where the others read as noise.
-constexpr int kSortedPerChunk = 64;
+constexpr std::size_t kSortedPerChunk = 64;
 constexpr int kClimbedPerChunk = 4;  // of those, climbed with restarts and judged
 // From this many letters on, a text is long: its climbs over any
 // permutation need fewer starts, and reach plugboards of pairs as well.
@@ -59,6 +59,15 @@ constexpr int kCoincidenceRestarts = 10;  // any permutation: from random plugbo
 constexpr int kPermutationRestarts = 6;
 constexpr int kLongTextRestarts = 3;
 constexpr int kTextRestarts = 8;
+// Whether the climbs over any permutation reach the true plugboard depends
+// on their random starts, and at 200 letters the four passes end well
+// within two minutes. So when they find nothing, any permutation is tried
+// once more over the whole ranking with fresh random starts, the best 32 of
+// each chunk climbed on quadgrams (the pass mark counts them). On 12
+// messages of 200 letters of tuning text with any permutation, the four
+// passes missed 3, each ending after 80 to 90 s; the retry found 2 of them,
+// at 87 and 105 s.
+constexpr std::size_t kRetriedPerChunk = 32;
 
 // A setting's place in the first ranking: its straight plugboard's index of
 // coincidence, the index into the orders searched, the start.
@@ -78,12 +87,14 @@ struct Ranked {
 enum Starts : std::uint8_t { kStraight = 1, kBuilt = 2 };
 
 // A stretch of the ranking, climbed with plugboards of pairs (from the
-// starts given) or with any permutation.
+// starts given) or with any permutation; a retry varies the random starts
+// and climbs fewer of each chunk on quadgrams.
 struct Pass {
   bool pairs;
   std::uint8_t starts;
   std::size_t first;
   std::size_t last;
+  bool retry = false;
 };
 
 class TextSearch {
@@ -108,7 +119,7 @@ class TextSearch {
     const std::size_t head = settings / (n_ >= kLongText ? kPairsFirstPartLong : kPairsFirstPart);
     return Search(std::vector{Pass{true, kStraight, 0, head}, Pass{false, 0, 0, settings},
                               Pass{true, kStraight | kBuilt, head, settings},
-                              Pass{true, kBuilt, 0, head}});
+                              Pass{true, kBuilt, 0, head}, Pass{false, 0, 0, settings, true}});
   }
 
  private:
@@ -134,6 +145,10 @@ class TextSearch {
 
   bool Convincing() const { return best_ && *best_->margin >= 0; }
 
+  static std::size_t SortedPerChunk(const Pass& pass) {
+    return pass.retry ? kRetriedPerChunk : kSortedPerChunk;
+  }
+
   int PermutationRestarts() const {
     return n_ >= kLongText ? kLongTextRestarts : kPermutationRestarts;
   }
@@ -147,10 +162,11 @@ class TextSearch {
   double RankWork() const { return static_cast<double>(SettingsSearched()) * m_; }
   // A coincidence climb: the bins, then a few rounds of 325 trial changes.
   double CoincidenceWork() const { return 26.0 * m_ + 30000; }
-  double ScreenWork(bool pairs, std::size_t settings) const {
+  double ScreenWork(const Pass& pass, std::size_t settings) const {
     // A quadgram climb: a few rounds of 325 trial swaps over the text.
     const double quadgrams = 1625.0 * n_;
-    const double sorted = static_cast<double>(std::min<std::size_t>(kSortedPerChunk, settings));
+    const bool pairs = pass.pairs;
+    const double sorted = static_cast<double>(std::min(SortedPerChunk(pass), settings));
     // (A pair climb tries about twice the plugboards of a climb by swaps.)
     return sorted *
                (pairs ? 4 * quadgrams : 2 * quadgrams + kCoincidenceRestarts * CoincidenceWork()) +
@@ -158,8 +174,7 @@ class TextSearch {
   }
   double ChunkWork(const Pass& pass, std::size_t settings) const {
     const int climbs = pass.pairs ? std::popcount(pass.starts) : 1 + PermutationRestarts();
-    return static_cast<double>(settings) * climbs * CoincidenceWork() +
-           ScreenWork(pass.pairs, settings);
+    return static_cast<double>(settings) * climbs * CoincidenceWork() + ScreenWork(pass, settings);
   }
   double PassWork(const Pass& pass) const {
     double work = 0;
@@ -209,6 +224,7 @@ class TextSearch {
   }
 
   void RunPass(const Pass& pass) {
+    retry_ = pass.retry;
     std::size_t size = kFirstChunk;
     for (std::size_t from = pass.first; from < pass.last && !Convincing();
          from += size, size = std::min(2 * size, kChunk)) {
@@ -216,7 +232,10 @@ class TextSearch {
       const std::size_t end = std::min(pass.last, from + size);
       ScreenChunk(pass, from, end);
       done_ += ChunkWork(pass, end - from);
-      c_.Report(pass.pairs ? "plugboard pairs" : "any plugboard", done_);
+      c_.Report(pass.pairs   ? "plugboard pairs"
+                : pass.retry ? "any plugboard, again"
+                             : "any plugboard",
+                done_);
     }
   }
 
@@ -237,7 +256,7 @@ class TextSearch {
                                            PermutationRestarts(), Rng(cand)());
     });
     c_.lettersTried += chunk_.size() * static_cast<std::uint64_t>(m_);
-    const std::size_t sorted = std::min<std::size_t>(kSortedPerChunk, chunk_.size());
+    const std::size_t sorted = std::min(SortedPerChunk(pass), chunk_.size());
     std::partial_sort(chunk_.begin(), chunk_.begin() + static_cast<std::ptrdiff_t>(sorted),
                       chunk_.end(), RankBefore);
     ParallelFor(static_cast<int>(sorted), c_.threads, {},
@@ -269,10 +288,12 @@ class TextSearch {
     return best;
   }
 
+  // A setting's random starts and kicks, others in a retry.
   std::mt19937_64 Rng(const Candidate& cand) const {
-    return std::mt19937_64(
-        Mix(c_.options.seed ^ Mix(static_cast<std::uint64_t>(cand.order) * kPositions +
-                                  static_cast<std::uint64_t>(cand.start))));
+    constexpr std::uint64_t kRetryKey = 0x7e7f0000ULL;
+    const std::uint64_t setting = static_cast<std::uint64_t>(cand.order) * kPositions +
+                                  static_cast<std::uint64_t>(cand.start);
+    return std::mt19937_64(Mix(c_.options.seed ^ Mix(setting) ^ (retry_ ? Mix(kRetryKey) : 0)));
   }
 
   // Stage 3: one quadgram climb from the bent plugboard. With pairs it is a
@@ -340,7 +361,8 @@ class TextSearch {
   std::vector<Ranked> ranked_;
   std::vector<Candidate> chunk_;
   std::optional<Candidate> best_;
-  double done_ = 0;  // work done, for the progress report
+  bool retry_ = false;  // the pass under way is a retry
+  double done_ = 0;     // work done, for the progress report
 };
 
 }  // namespace

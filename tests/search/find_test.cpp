@@ -319,6 +319,23 @@ TEST(Find, CipherTextOnly) {
   }
 }
 
+// Any permutation, whose climbs in the second pass miss the true plugboard
+// from their random starts: found when any permutation is tried again with
+// others, after the passes over pairs.
+TEST(Find, CipherTextOnlyRetriesAnyPermutation) {
+  const Settings s = RandomSettings(11, -1);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 200));
+  FindOptions o = Narrow(s, 400);
+  std::vector<std::string> stages;
+  o.progress = [&](const Progress& p) {
+    if (stages.empty() || stages.back() != p.stage) stages.push_back(p.stage);
+  };
+  ExpectFound(m, Find(m.letters, o));
+  EXPECT_EQ(stages,
+            (std::vector<std::string>{"ranking settings", "plugboard pairs", "any plugboard",
+                                      "plugboard pairs", "any plugboard, again"}));
+}
+
 // A short message with a straight plugboard: bending the plugboard towards
 // the highest index of coincidence finds pairs where there are none, and a
 // quadgram climb by swaps from there stalled far below English on this one
