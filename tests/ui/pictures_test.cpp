@@ -19,6 +19,7 @@
 #include "program_fixture.h"
 #include "ui/LetterPath.h"
 #include "ui/Palette.h"
+#include "ui/TextPane.h"
 
 using zerbin::test::Child;
 using zerbin::ui::ContrastRatio;
@@ -160,27 +161,37 @@ void PicturesTest::programIcon() {
 // Each frame shows on all four sides at the screen's scale: along the
 // middle of every side, the outermost device pixels of the control hold a
 // line that stands out from the control's inside. The panes have their
-// frames; the letter-path window, with the focus, its ring.
+// frames (the Find window's with the focus); the letter-path window, with
+// the focus, its ring.
 void PicturesTest::framesWhole_data() {
   QTest::addColumn<QString>("control");
-  QTest::newRow("clear pane") << "ClearText";
-  QTest::newRow("cipher pane") << "CipherText";
-  QTest::newRow("letter path focus ring") << "LetterPath";
+  QTest::addColumn<QString>("opener");  // the action that shows its window, when not the main one
+  QTest::newRow("clear pane") << "ClearText"
+                              << "";
+  QTest::newRow("cipher pane") << "CipherText"
+                               << "";
+  QTest::newRow("letter path focus ring") << "LetterPath"
+                                          << "LetterPath1";
+  QTest::newRow("find window cipher pane") << "FindCipher"
+                                           << "FindSettings1";
 }
 
 void PicturesTest::framesWhole() {
   QFETCH(QString, control);
+  QFETCH(QString, opener);
   zerbin::test::Program program;
   QVERIFY(program.exposed);
   TZerbin& main = program.main();
   QWidget* widget = Child(&main, qPrintable(control));
   QVERIFY(widget);
   QWidget* window = widget->window();
-  QColor inside = widget->palette().color(QPalette::Base);
-  if (window != &main) {
-    Child<QAction>(&main, "LetterPath1")->trigger();
+  const bool pane = qobject_cast<zerbin::ui::TextPane*>(widget) != nullptr;
+  const QColor inside = widget->palette().color(pane ? QPalette::Base : QPalette::Window);
+  if (!opener.isEmpty()) {
+    Child<QAction>(&main, qPrintable(opener))->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    widget->setFocus();
     QVERIFY(QTest::qWaitFor([&] { return widget->hasFocus(); }));
-    inside = widget->palette().color(QPalette::Window);
   }
   const QImage image = window->grab().toImage();
   const qreal dpr = image.devicePixelRatio();
