@@ -60,13 +60,15 @@ constexpr int kPermutationRestarts = 6;
 constexpr int kLongTextRestarts = 3;
 constexpr int kTextRestarts = 8;
 // Whether the climbs over any permutation reach the true plugboard depends
-// on their random starts, and at 200 letters the four passes end well
-// within two minutes. So when they find nothing, any permutation is tried
+// on their random starts, and at 200 letters four passes that find nothing
+// end after 80 to 100 s on two cores, where a limit of two minutes or more
+// leaves time for more. So when they find nothing, any permutation is tried
 // once more over the whole ranking with fresh random starts, the best 32 of
 // each chunk climbed on quadgrams (the pass mark counts them). On 12
 // messages of 200 letters of tuning text with any permutation, the four
 // passes missed 3, each ending after 80 to 90 s; the retry found 2 of them,
-// at 87 and 105 s.
+// at 87 and 105 s. It costs about as much as the first pass over any
+// permutation: the coincidence climbs of every setting dominate.
 constexpr std::size_t kRetriedPerChunk = 32;
 
 // A setting's place in the first ranking: its straight plugboard's index of
