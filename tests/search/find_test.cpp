@@ -100,6 +100,13 @@ FindOptions Narrow(const Settings& s, int window) {
   return o;
 }
 
+// Records the stages the search reports, each once in a row.
+void RecordStages(FindOptions& o, std::vector<std::string>& stages) {
+  o.progress = [&stages](const Progress& p) {
+    if (stages.empty() || stages.back() != p.stage) stages.push_back(p.stage);
+  };
+}
+
 // The crib search alone; `turns` counts the turns the cipher text alone is
 // given, each finding nothing.
 FindResult CribSearchCountingTurns(const Message& m, const FindOptions& o, int& turns) {
@@ -289,9 +296,7 @@ TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
   o.at = 0;
   ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
   std::vector<std::string> stages;
-  o.progress = [&](const Progress& p) {
-    if (stages.empty() || stages.back() != p.stage) stages.push_back(p.stage);
-  };
+  RecordStages(o, stages);
   int turns = 0;
   const FindResult r = CribSearchCountingTurns(m, o, turns);
   ExpectFound(m, r);
@@ -327,9 +332,7 @@ TEST(Find, CipherTextOnlyRetriesAnyPermutation) {
   const Message m = Encipher(s, std::string(kProse).substr(0, 200));
   FindOptions o = Narrow(s, 400);
   std::vector<std::string> stages;
-  o.progress = [&](const Progress& p) {
-    if (stages.empty() || stages.back() != p.stage) stages.push_back(p.stage);
-  };
+  RecordStages(o, stages);
   ExpectFound(m, Find(m.letters, o));
   EXPECT_EQ(stages,
             (std::vector<std::string>{"ranking settings", "plugboard pairs", "any plugboard",
