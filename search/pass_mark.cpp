@@ -79,8 +79,8 @@ constexpr std::array kFits{
 // The most candidates a plan climbs. Cipher text only: about 1,700 judged in
 // all five passes (four per chunk), but chosen as the best of about 23,200
 // climbed once (64 per chunk, 32 in the retry over any permutation), so
-// counted as 24,000. With a crib: at one place, the first round over every
-// kept hit, up to 512,000, each climbed also from its open groups' best two
+// counted as 24,000. With a crib: at one place, the first round over the
+// first 512,000 hits in the climbs' order, each climbed also from its open groups' best two
 // images (three candidates each), then 8,000 doubling to 256,000 over six
 // more rounds: 2,040,000; anywhere, 2,016 per group of 24 places over the
 // rounds, 840,000 for a 10,000-letter window.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -282,27 +283,42 @@ TEST(Find, CribWithOpenGroupsClimbedFromTheirImages) {
   ExpectFound(m, Find(m.letters, o));
 }
 
-// A crib that closes no cycle can rank its true hit far past the first
-// round's best 4,000 (here past the best 8,000). At one place the first
-// round goes on over every hit, a slice at a time, before the later rounds
-// climb any again: after the second round has climbed the best 8,000 again
-// and the cipher text alone has had its turn, a later slice of the first
-// round finds it.
+// A crib that closes no cycle fixes few letters, so its true hit can rank
+// far down. At one place the first round goes on over every hit, a slice at
+// a time, before the later rounds climb any again: the permutation's true
+// hit ranks past the best 8,000, and after the second round has climbed the
+// best 8,000 again and the cipher text alone has had its turn, a later slice
+// of the first round finds it. Ranked as a plugboard of pairs (each image
+// fixing its own image), the true hit of the message with 13 pairs comes
+// among the best 4,000, found in the first round; ranked on the fixed
+// letters alone it came past the best 8,000.
 TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
-  const Settings s = RandomSettings(111, 13);
-  const Message m = Encipher(s, std::string(kProse).substr(0, 100));
-  FindOptions o = Narrow(s, 3000);
-  o.crib = ExpandClear("The eveni").letters;
-  o.at = 0;
-  ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
-  std::vector<std::string> stages;
-  RecordStages(o, stages);
-  int turns = 0;
-  const FindResult r = CribSearchCountingTurns(m, o, turns);
-  ExpectFound(m, r);
-  EXPECT_EQ(turns, 1);
-  EXPECT_EQ(stages, (std::vector<std::string>{"plugboard", "crib", "plugboard",
-                                              "plugboard, round 2", "plugboard"}));
+  struct Case {
+    std::uint64_t seed;
+    int pairs;
+    int turns;
+    std::vector<std::string> stages;
+  };
+  const std::vector<Case> cases{
+      {275, -1, 1, {"plugboard", "crib", "plugboard", "plugboard, round 2", "plugboard"}},
+      {111, 13, 0, {"plugboard", "crib"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pairs);
+    const Settings s = RandomSettings(c.seed, c.pairs);
+    const Message m = Encipher(s, std::string(kProse).substr(0, 100));
+    FindOptions o = Narrow(s, 3000);
+    o.crib = ExpandClear("The eveni").letters;
+    o.at = 0;
+    ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
+    std::vector<std::string> stages;
+    RecordStages(o, stages);
+    int turns = 0;
+    const FindResult r = CribSearchCountingTurns(m, o, turns);
+    ExpectFound(m, r);
+    EXPECT_EQ(turns, c.turns);
+    EXPECT_EQ(stages, c.stages);
+  }
 }
 
 TEST(Find, CribAtAnUnknownPlace) {
