@@ -289,9 +289,8 @@ TEST(Find, CribWithOpenGroupsClimbedFromTheirImages) {
 // hit ranks past the best 8,000, and after the second round has climbed the
 // best 8,000 again and the cipher text alone has had its turn, a later slice
 // of the first round finds it. Ranked as a plugboard of pairs (each image
-// fixing its own image), the true hit of the message with 13 pairs comes
-// among the best 4,000, found in the first round; ranked on the fixed
-// letters alone it came past the best 8,000.
+// fixing its own image), the message with 13 pairs is found in the first
+// round; on the fixed letters alone its true hit ranks past the best 8,000.
 TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
   struct Case {
     std::uint64_t seed;
