@@ -17,6 +17,10 @@ never on the held-out text: it is kept for measuring.
     bench/find_eval.py --build build --mode unknown --lengths 100,400 -n 5
     bench/find_eval.py --build build --mode text --kinds none,5,10 -n 5
 
+--jobs J searches J messages at once, each with --threads threads; on a
+machine with J times as many cores the figures are those of one machine with
+--threads cores, since the messages and seeds do not change.
+
 Mode `meaningless` measures the other promise, that exit 0 means found: -n
 runs (200 by default) on input with nothing to find, of random lengths from
 1 to 300 letters: random letters, or a held-out passage enciphered twice under
@@ -28,12 +32,13 @@ wrong answer) and prints them.
     bench/find_eval.py --build build --mode meaningless -n 200 --time-limit 10
 """
 import argparse
+import concurrent.futures
 import os
 import random
-import resource
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 CODES = {" ": "SPC", ".": "STP", "?": "QSL", "'": "QPF"}
@@ -96,6 +101,23 @@ def run(cmd, data):
     return subprocess.run(cmd, input=data, capture_output=True, text=True)
 
 
+def timed(cmd, data):
+    """Runs cmd on data: wall and CPU seconds of that process alone (so that
+    several can run at once), its exit status, standard output and error."""
+    with tempfile.TemporaryFile("w+") as stdin, tempfile.TemporaryFile("w+") as out, \
+            tempfile.TemporaryFile("w+") as err:
+        stdin.write(data)
+        stdin.seek(0)
+        t0 = time.monotonic()
+        process = subprocess.Popen(cmd, stdin=stdin, stdout=out, stderr=err, text=True)
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.monotonic() - t0
+        process.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        return wall, usage.ru_utime + usage.ru_stime, process.returncode, out.read(), err.read()
+
+
 def random_settings(rng):
     positions = "".join(chr(65 + rng.randrange(26)) for _ in range(3))
     return ["-r", ",".join(rng.sample(ROTORS, 3)), "-p", positions, "-b", plugboard(rng, "perm")]
@@ -156,6 +178,8 @@ def main():
     ap.add_argument("-n", type=int, default=5, help="messages per cell")
     ap.add_argument("--crib", type=int, default=20, help="crib length in machine letters")
     ap.add_argument("--threads", type=int, default=2)
+    ap.add_argument("--jobs", type=int, default=1,
+                    help="messages searched at once (each with --threads); 1 for timings as on one machine")
     ap.add_argument("--time-limit", type=float, default=120)
     ap.add_argument("--seed", type=int, default=2026)
     ap.add_argument("--text", default=os.path.join(os.path.dirname(__file__), "data", "heldout.txt"))
@@ -171,11 +195,11 @@ def main():
         return meaningless(args, cli, find, text, rng)
     kinds = args.kinds.split(",")
     lengths = [int(x) for x in args.lengths.split(",")]
-    table = {}
+    # Every message is made first, in the order a run of one job at a time would
+    # make them, so --jobs changes only how many run at once, never which.
+    runs = []
     for kind in kinds:
         for length in lengths:
-            ok = 0
-            walls, cpus = [], []
             for i in range(args.n):
                 clear = passage(rng, text, length)
                 rotors = rng.sample(ROTORS, 3)
@@ -202,27 +226,33 @@ def main():
                     cmd += ["--crib", crib]
                     if args.mode == "known":
                         cmd += ["--at", str(sum(stream_lengths[:first]))]
-                before = resource.getrusage(resource.RUSAGE_CHILDREN)
-                t0 = time.monotonic()
-                result = run(cmd, cipher)
-                wall = time.monotonic() - t0
-                after = resource.getrusage(resource.RUSAGE_CHILDREN)
-                cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-                lines = result.stdout.split("\n")
-                success = False
-                if result.returncode == 0 and len(lines) >= 2:
-                    found = lines[0].split()
-                    again = run([cli] + found, cipher.rstrip("\n")).stdout
-                    success = again == truth and lines[1] + "\n" == truth
-                ok += success
-                walls.append(wall)
-                cpus.append(cpu)
-                if args.verbose:
-                    print(f"{kind:>5} {length:4} #{i}: {'ok ' if success else 'FAIL'} rc={result.returncode} "
-                          f"wall {wall:6.2f} s cpu {cpu:6.2f} s  true {' '.join(settings)}  found {lines[0]}"
-                          + ("" if success else f"  [{result.stderr.strip()[:160]}]  {' '.join(cmd[8:])!r}"),
-                          flush=True)
-            table[(kind, length)] = (ok, args.n, statistics.median(walls), statistics.median(cpus))
+                runs.append((kind, length, i, settings, cipher, truth, cmd))
+
+    def attempt(r):
+        kind, length, i, settings, cipher, truth, cmd = r
+        wall, cpu, returncode, stdout, stderr = timed(cmd, cipher)
+        lines = stdout.split("\n")
+        success = False
+        if returncode == 0 and len(lines) >= 2:
+            found = lines[0].split()
+            again = run([cli] + found, cipher.rstrip("\n")).stdout
+            success = again == truth and lines[1] + "\n" == truth
+        if args.verbose:
+            print(f"{kind:>5} {length:4} #{i}: {'ok ' if success else 'FAIL'} rc={returncode} "
+                  f"wall {wall:6.2f} s cpu {cpu:6.2f} s  true {' '.join(settings)}  found {lines[0]}"
+                  + ("" if success else f"  [{stderr.strip()[:160]}]  {' '.join(cmd[8:])!r}"),
+                  flush=True)
+        return success, wall, cpu
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        outcomes = list(pool.map(attempt, runs))
+    table = {}
+    for kind in kinds:
+        for length in lengths:
+            cell = [o for r, o in zip(runs, outcomes) if r[0] == kind and r[1] == length]
+            table[(kind, length)] = (sum(o[0] for o in cell), args.n,
+                                     statistics.median(o[1] for o in cell),
+                                     statistics.median(o[2] for o in cell))
 
     print(f"\nmode {args.mode}, {args.n} messages per cell, {args.threads} threads, "
           f"time limit {args.time_limit:g} s; cell: success, median wall / median CPU seconds")
