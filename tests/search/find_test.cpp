@@ -320,6 +320,31 @@ TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
   }
 }
 
+// Of several places, each keeps only the first 3,000 hits of each rotor
+// order, and a crib that tests no tie lets 26 through at every start: at its
+// true place the true start, 500 starts in, is dropped before any round
+// climbs it. With nothing found, the places are searched again one at a
+// time, every hit ranked, and in a message this short that comes before the
+// cipher text alone's turn. The places that tested a tie kept every hit, so
+// the first place searched again is the first that tests none: the true one.
+TEST(Find, WeakCribAnywhereSearchedPlaceByPlace) {
+  const Settings s = RandomSettings(111, 13);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 72));
+  ASSERT_EQ(m.letters.size(), 100u);
+  FindOptions o = Narrow(s, 1000);
+  o.crib = ExpandClear("The eveni").letters;
+  ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
+  std::vector<std::string> stages;
+  RecordStages(o, stages);
+  int turns = 0;
+  const FindResult r = CribSearchCountingTurns(m, o, turns);
+  ExpectFound(m, r);
+  EXPECT_EQ(r.cribAt, 0);
+  EXPECT_EQ(turns, 0);
+  ASSERT_FALSE(stages.empty());
+  EXPECT_EQ(stages.back(), "crib, place by place");
+}
+
 TEST(Find, CribAtAnUnknownPlace) {
   const Settings s = RandomSettings(12, 10);
   const Message m = Encipher(s, std::string(kProse).substr(0, 240));
