@@ -144,8 +144,14 @@ void FindSettingsTest::findsAndApplies() {
 }
 
 // A whole search, stopped: it ends, says so, and offers nothing to apply.
+// The message is enciphered twice, under other settings the second time, so
+// that the search has nothing to find: on a machine with many cores the
+// search for the message itself can end before the stop.
 void FindSettingsTest::stopEndsTheSearch() {
-  open(Run(Sent(), kProse));
+  zerbin::MachineSettings other = Sent();
+  other.rotors = {0, 1, 2};
+  other.positions = {1, 2, 3};
+  open(Run(other, Run(Sent(), kProse)));
   QTest::mouseClick(button("FindStart"), Qt::LeftButton);
   QVERIFY(find_->searching());
   QTest::qWait(300);
