@@ -20,6 +20,8 @@
 #include <cmath>
 #include <limits>
 
+#include "search/english.h"
+
 namespace zerbin::search {
 
 namespace {
@@ -107,7 +109,26 @@ double Mark(const Fit& f, Plan plan) {
 
 }  // namespace
 
+// In a long message the chance bound falls towards random letters (-8.55
+// per quadgram at 2,000 letters with a crib, where random letters score
+// -9.89 and the statistics' own text -2.86), so a candidate at the true rotor
+// setting with the crib held at a wrong place, or with half its plugboard
+// wrong, cleared it with a decipherment that was mostly garbage: on held-out
+// text of 400 letters, ten pairs and a crib at an unknown place, -6.82
+// against a bound of -6.98, and zerbin-find exited 0 with it. So a
+// decipherment must also score this share of the way from random letters to
+// that text: -5.68. Of 2,000 passages of 200 letters of each of the GPL-3
+// and the Apache licence (whose section numbers and lists read worst of the
+// texts tried) none scored below -5.47, of 400 letters none below -4.56;
+// the held-out text's passages of 200 letters none below -3.58. Below about
+// 190 letters the chance bound is the higher.
+constexpr double kNearerEnglish = 0.6;
+
 double PassMark::PerQuadgram(int letters, Plan plan) {
+  return std::max(ChanceBound(letters, plan), English::Get().threshold(kNearerEnglish));
+}
+
+double PassMark::ChanceBound(int letters, Plan plan) {
   std::size_t count = 0;
   const Fit* fits = FitsOf(plan, count);
   if (letters < fits[0].letters) return std::numeric_limits<double>::infinity();

@@ -13,8 +13,12 @@ enum class Plan { kCipherText, kCrib };
 class PassMark {
  public:
   // Quadgram score per quadgram that `letters` letters of decipherment (those
-  // the crib does not cover) must reach; a large number below Shortest().
+  // the crib does not cover) must reach; a large number below Shortest(). The
+  // higher of ChanceBound and a score nearer English than random letters.
   static double PerQuadgram(int letters, Plan plan);
+  // What the best of the plan's candidates reaches by chance once in 1,000
+  // searches: a candidate above it is worth more climbs before it is judged.
+  static double ChanceBound(int letters, Plan plan);
   // Fewer letters than this cannot be told from chance at all.
   static int Shortest(Plan plan);
   // About this many letters let most English messages pass.

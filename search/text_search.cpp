@@ -354,7 +354,7 @@ class TextSearch {
     std::mt19937_64 rng = Rng(cand);
     cand.score = climber.ClimbWithRestarts(cand.plug, 0, kTextRestarts, rng, c_.bar());
     c_.Judge(cand);
-    if (*cand.margin >= 0) c_.Polish(cand, climber, rng);
+    if (*cand.promise >= 0) c_.Polish(cand, climber, rng);
   }
 
   SearchContext& c_;

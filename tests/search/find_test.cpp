@@ -527,6 +527,38 @@ TEST(Find, TooShortToBeSure) {
   EXPECT_GT(r.lettersNeeded, static_cast<int>(m.letters.size()));
 }
 
+// In a long message chance scores fall towards random letters' and so does
+// the bound they give, so at the true rotor setting a plugboard with a few
+// images exchanged deciphers mostly garbage above it. It is worth climbing
+// further, but it is not found: a decipherment must read nearer English
+// than random letters. (Before, a search could end with such a candidate
+// and exit 0 with it.)
+TEST(Find, MostlyGarbageAtTheTrueSettingIsNotFound) {
+  const Settings s = RandomSettings(5, 10);
+  const Message m = Encipher(s, kProse);
+  ASSERT_GT(m.letters.size(), 800u);
+  const FindOptions o;
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  Candidate truth;
+  truth.order = OrderIndex(s.rotors);
+  truth.start = s.start;
+  truth.plug = s.plug;
+  context.Judge(truth);
+  EXPECT_GE(*truth.margin, 0);
+  const auto at = [](char letter) { return static_cast<std::size_t>(letter - 'A'); };
+  using Swaps = std::vector<std::pair<char, char>>;
+  for (const Swaps& swaps : {Swaps{{'E', 'X'}, {'T', 'Q'}}, Swaps{{'S', 'Z'}, {'A', 'J'}},
+                             Swaps{{'E', 'T'}, {'O', 'I'}, {'R', 'H'}}}) {
+    Candidate cand = truth;
+    for (const auto& [a, b] : swaps) std::swap(cand.plug[at(a)], cand.plug[at(b)]);
+    SCOPED_TRACE(swaps.front().first);
+    context.Judge(cand);
+    EXPECT_GE(*cand.promise, 0);
+    EXPECT_LT(*cand.margin, 0);
+  }
+}
+
 TEST(RotorOrder, EveryOrderOnceAndNoOther) {
   std::vector<std::array<int, kSlots>> seen;
   for (int i = 0; i < kRotorOrders; ++i) seen.push_back(RotorOrder(i));
