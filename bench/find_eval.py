@@ -130,9 +130,7 @@ def letters_of(rng, text, length):
 
 def meaningless(args, cli, find, text, rng):
     kinds = ["random", "twice", "random+crib", "cipher+crib", "cipher+crib anywhere"]
-    exits = {}
-    wrong = []
-    walls = []
+    runs = []
     for i in range(args.n):
         length = rng.randint(1, 300)
         kind = kinds[i % len(kinds)]
@@ -151,15 +149,25 @@ def meaningless(args, cli, find, text, rng):
             cmd += ["--crib", crib]
             if "anywhere" not in kind:
                 cmd += ["--at", str(rng.randrange(length - crib_length + 1))]
-        t0 = time.monotonic()
-        result = run(cmd, cipher + "\n")
-        walls.append(time.monotonic() - t0)
-        exits[result.returncode] = exits.get(result.returncode, 0) + 1
-        if result.returncode == 0:
-            wrong.append((kind, length, " ".join(cmd[8:]), result.stdout.strip()))
+        runs.append((kind, length, cipher, cmd))
+
+    def attempt(r):
+        kind, length, cipher, cmd = r
+        wall, _, returncode, stdout, stderr = timed(cmd, cipher + "\n")
         if args.verbose:
-            print(f"{kind:>20} {length:3}: rc={result.returncode} {walls[-1]:6.2f} s  "
-                  f"{result.stderr.strip()[:120]}", flush=True)
+            print(f"{kind:>20} {length:3}: rc={returncode} {wall:6.2f} s  {stderr.strip()[:120]}",
+                  flush=True)
+        return wall, returncode, stdout
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        outcomes = list(pool.map(attempt, runs))
+    exits = {}
+    wrong = []
+    for (kind, length, _, cmd), (_, returncode, stdout) in zip(runs, outcomes):
+        exits[returncode] = exits.get(returncode, 0) + 1
+        if returncode == 0:
+            wrong.append((kind, length, " ".join(cmd[8:]), stdout.strip()))
+    walls = [o[0] for o in outcomes]
     print(f"\nmode meaningless, {args.n} runs, lengths 1 to 300, {args.threads} threads, "
           f"time limit {args.time_limit:g} s, median wall {statistics.median(walls):.2f} s")
     print("exit statuses: " + ", ".join(f"{k}: {v}" for k, v in sorted(exits.items())))
