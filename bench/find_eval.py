@@ -26,8 +26,8 @@ runs (200 by default) on input with nothing to find, of random lengths from
 1 to 300 letters: random letters, or a held-out passage enciphered twice under
 two random settings, without a crib; and with a crib from a passage that is
 not in the message (at a random place, given or not), on random letters or
-on another passage's cipher text. It counts the runs that exit 0 (each a
-wrong answer) and prints them.
+on another passage's cipher text (never a crib that the passage holds after
+all). It counts the runs that exit 0 (each a wrong answer) and prints them.
 
     bench/find_eval.py --build build --mode meaningless -n 200 --time-limit 10
 """
@@ -134,10 +134,12 @@ def meaningless(args, cli, find, text, rng):
     for i in range(args.n):
         length = rng.randint(1, 300)
         kind = kinds[i % len(kinds)]
+        clear = ""
         if kind.startswith("random"):
             cipher = "".join(chr(65 + rng.randrange(26)) for _ in range(length))
         else:
-            cipher = run([cli, "-q"] + random_settings(rng), letters_of(rng, text, length)).stdout.strip()
+            clear = letters_of(rng, text, length)
+            cipher = run([cli, "-q"] + random_settings(rng), clear).stdout.strip()
             if kind == "twice":
                 cipher = run([cli, "-q"] + random_settings(rng), cipher).stdout.strip()
             cipher = expand(cipher)[:length]
@@ -146,6 +148,10 @@ def meaningless(args, cli, find, text, rng):
         if "crib" in kind:
             crib_length = min(args.crib, length)
             crib = letters_of(rng, text, crib_length)
+            # A crib from another passage that the message's own passage holds
+            # after all: finding it would be right, so another is drawn.
+            while crib in clear[:length]:
+                crib = letters_of(rng, text, crib_length)
             cmd += ["--crib", crib]
             if "anywhere" not in kind:
                 cmd += ["--at", str(rng.randrange(length - crib_length + 1))]
