@@ -22,7 +22,9 @@ constexpr std::uint64_t Mix(std::uint64_t x) {
 }
 
 // Runs fn(item) for items 0..count-1 on `threads` threads. The calling thread
-// works too, and calls tick(fraction done) between its items when given one.
+// works too, and calls tick(fraction done) between its items when given one,
+// and once more when all are done: on a busy machine the other threads may
+// have run every item, and the stage would never be reported.
 template <typename Fn>
 void ParallelFor(int count, int threads, const std::function<void(double)>& tick, Fn fn) {
   std::atomic<int> next{0};
@@ -39,6 +41,7 @@ void ParallelFor(int count, int threads, const std::function<void(double)>& tick
   for (int t = 1; t < n; ++t) pool.emplace_back(worker, false);
   worker(static_cast<bool>(tick));
   for (auto& t : pool) t.join();
+  if (tick) tick(1.0);
 }
 
 }  // namespace zerbin::search
