@@ -603,25 +603,33 @@ TEST(CribMenu, CountsTheTiesThatTest) {
   }
 }
 
-// The vector path of the crib's deductions finds exactly what the scalar one does.
+// The vector path of the crib's deductions finds exactly what the scalar one
+// does, up to the same cap: over few letters (many cycles, several blocks),
+// and over every letter, where a crib mostly closes no cycle and its one
+// block's hits come straight from the lanes, two letters sometimes taking
+// one image.
 TEST(CribMenu, VectorAndScalarAgree) {
   std::mt19937_64 rng(5);
   const OrderTable table(RotorOrder(23), 64);
-  for (int trial = 0; trial < 6; ++trial) {
-    MachineLetters crib(8 + trial * 3), cipher(crib.size());
-    for (std::size_t j = 0; j < crib.size(); ++j) {
-      crib[j] = static_cast<std::uint8_t>(rng() % 6);  // few letters: many cycles and hits
-      do cipher[j] = static_cast<std::uint8_t>(rng() % 6);
-      while (cipher[j] == crib[j]);
-    }
-    const CribMenu menu(crib, cipher.data(), trial);
-    std::vector<CribHit> fast, slow;
-    menu.SolveRange(table.row(0), 0, kPositions, fast, 1u << 20);
-    menu.SolveRangeScalar(table.row(0), 0, kPositions, slow, 1u << 20);
-    ASSERT_EQ(fast.size(), slow.size()) << "trial " << trial;
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-      EXPECT_EQ(fast[i].start, slow[i].start);
-      EXPECT_EQ(fast[i].img, slow[i].img);
+  for (const std::uint64_t letters : {6, 26}) {
+    for (int trial = 0; trial < 6; ++trial) {
+      MachineLetters crib(8 + trial * 3), cipher(crib.size());
+      for (std::size_t j = 0; j < crib.size(); ++j) {
+        crib[j] = static_cast<std::uint8_t>(rng() % letters);
+        do cipher[j] = static_cast<std::uint8_t>(rng() % letters);
+        while (cipher[j] == crib[j]);
+      }
+      const CribMenu menu(crib, cipher.data(), trial);
+      for (const std::size_t cap : {std::size_t{1} << 20, std::size_t{1000}}) {
+        std::vector<CribHit> fast, slow;
+        menu.SolveRange(table.row(0), 0, kPositions, fast, cap);
+        menu.SolveRangeScalar(table.row(0), 0, kPositions, slow, cap);
+        ASSERT_EQ(fast.size(), slow.size()) << letters << " letters, trial " << trial;
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+          EXPECT_EQ(fast[i].start, slow[i].start);
+          EXPECT_EQ(fast[i].img, slow[i].img);
+        }
+      }
     }
   }
 }
