@@ -283,31 +283,59 @@ TEST(Find, CribWithOpenGroupsClimbedFromTheirImages) {
   ExpectFound(m, Find(m.letters, o));
 }
 
+// "The eveni" closes no cycle here, and the menu solves only its first group
+// of tied letters, leaving the others open. On those few letters the
+// permutation's true hit ranked past the best 8,000, found only by a later
+// slice of the first round after the cipher text alone's turn; scored again
+// with the open groups given the images that read best, it is found in the
+// first slice.
+TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
+  const Settings s = RandomSettings(275, -1);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 100));
+  FindOptions o = Narrow(s, 3000);
+  o.crib = ExpandClear("The eveni").letters;
+  o.at = 0;
+  ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
+  std::vector<std::string> stages;
+  RecordStages(o, stages);
+  int turns = 0;
+  const FindResult r = CribSearchCountingTurns(m, o, turns);
+  ExpectFound(m, r);
+  EXPECT_EQ(turns, 0);
+  EXPECT_EQ(stages, (std::vector<std::string>{"plugboard", "crib"}));
+}
+
 // A crib that closes no cycle fixes few letters, so its true hit can rank
 // far down. At one place the first round goes on over every hit, a slice at
 // a time, before the later rounds climb any again: the permutation's true
-// hit ranks past the best 8,000, and after the second round has climbed the
-// best 8,000 again and the cipher text alone has had its turn, a later slice
-// of the first round finds it. Ranked as a plugboard of pairs (each image
-// fixing its own image), the message with 13 pairs is found in the first
-// round; on the fixed letters alone its true hit ranks past the best 8,000.
+// hit ranks past the best 8,000, even with the open groups given images,
+// and after the second round has climbed the best 8,000 again and the
+// cipher text alone has had its turn, a later slice of the first round
+// finds it (some 50 s: of 700 such messages tried, five needed a later
+// slice, and none of them took less). Ranked
+// as a plugboard of pairs (each image fixing its own image), the message
+// with 13 pairs is found in the first round; on the fixed letters alone its
+// true hit ranks past the best 8,000.
 TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
   struct Case {
     std::uint64_t seed;
     int pairs;
+    int starts;
+    const char* crib;
     int turns;
     std::vector<std::string> stages;
   };
   const std::vector<Case> cases{
-      {275, -1, 1, {"plugboard", "crib", "plugboard", "plugboard, round 2", "plugboard"}},
-      {111, 13, 0, {"plugboard", "crib"}},
+      {3023, -1, 2000, "The ev", 1,
+       {"plugboard", "crib", "plugboard", "plugboard, round 2", "plugboard"}},
+      {111, 13, 3000, "The eveni", 0, {"plugboard", "crib"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pairs);
     const Settings s = RandomSettings(c.seed, c.pairs);
     const Message m = Encipher(s, std::string(kProse).substr(0, 100));
-    FindOptions o = Narrow(s, 3000);
-    o.crib = ExpandClear("The eveni").letters;
+    FindOptions o = Narrow(s, c.starts);
+    o.crib = ExpandClear(c.crib).letters;
     o.at = 0;
     ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
     std::vector<std::string> stages;
