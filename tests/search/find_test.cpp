@@ -326,7 +326,11 @@ TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
     std::vector<std::string> stages;
   };
   const std::vector<Case> cases{
-      {3023, -1, 2000, "The ev", 1,
+      {3023,
+       -1,
+       2000,
+       "The ev",
+       1,
        {"plugboard", "crib", "plugboard", "plugboard, round 2", "plugboard"}},
       {111, 13, 3000, "The eveni", 0, {"plugboard", "crib"}},
   };
