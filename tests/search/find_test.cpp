@@ -311,8 +311,8 @@ TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
 // hit ranks past the best 8,000, even with the open groups given images,
 // and after the second round has climbed the best 8,000 again and the
 // cipher text alone has had its turn, a later slice of the first round
-// finds it (some 50 s: of 700 such messages tried, five needed a later
-// slice, and none of them took less). Ranked
+// finds it (some 50 s: in scans over some 1,900 seeds and five cribs, five
+// messages needed a later slice, and none of them took less). Ranked
 // as a plugboard of pairs (each image fixing its own image), the message
 // with 13 pairs is found in the first round; on the fixed letters alone its
 // true hit ranks past the best 8,000.
