@@ -289,11 +289,22 @@ TEST(Find, CribWithOpenGroupsClimbedFromTheirImages) {
 // slice of the first round after the cipher text alone's turn; scored again
 // with the open groups given the images that read best, it is found in the
 // first slice.
-TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
-  const Settings s = RandomSettings(275, -1);
+// A weak crib at the start of 100 letters of prose: the search at that one
+// place over `starts` starts, its stages and the cipher text alone's turns.
+struct WeakCribCase {
+  std::uint64_t seed;
+  int pairs;
+  int starts;
+  const char* crib;
+  int turns;
+  std::vector<std::string> stages;
+};
+
+void ExpectWeakCribFound(const WeakCribCase& c) {
+  const Settings s = RandomSettings(c.seed, c.pairs);
   const Message m = Encipher(s, std::string(kProse).substr(0, 100));
-  FindOptions o = Narrow(s, 3000);
-  o.crib = ExpandClear("The eveni").letters;
+  FindOptions o = Narrow(s, c.starts);
+  o.crib = ExpandClear(c.crib).letters;
   o.at = 0;
   ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
   std::vector<std::string> stages;
@@ -301,8 +312,12 @@ TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
   int turns = 0;
   const FindResult r = CribSearchCountingTurns(m, o, turns);
   ExpectFound(m, r);
-  EXPECT_EQ(turns, 0);
-  EXPECT_EQ(stages, (std::vector<std::string>{"plugboard", "crib"}));
+  EXPECT_EQ(turns, c.turns);
+  EXPECT_EQ(stages, c.stages);
+}
+
+TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
+  ExpectWeakCribFound({275, -1, 3000, "The eveni", 0, {"plugboard", "crib"}});
 }
 
 // A crib that closes no cycle fixes few letters, so its true hit can rank
@@ -317,15 +332,7 @@ TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
 // with 13 pairs is found in the first round; on the fixed letters alone its
 // true hit ranks past the best 8,000.
 TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
-  struct Case {
-    std::uint64_t seed;
-    int pairs;
-    int starts;
-    const char* crib;
-    int turns;
-    std::vector<std::string> stages;
-  };
-  const std::vector<Case> cases{
+  const std::vector<WeakCribCase> cases{
       {3023,
        -1,
        2000,
@@ -334,21 +341,9 @@ TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
        {"plugboard", "crib", "plugboard", "plugboard, round 2", "plugboard"}},
       {111, 13, 3000, "The eveni", 0, {"plugboard", "crib"}},
   };
-  for (const Case& c : cases) {
+  for (const WeakCribCase& c : cases) {
     SCOPED_TRACE(c.pairs);
-    const Settings s = RandomSettings(c.seed, c.pairs);
-    const Message m = Encipher(s, std::string(kProse).substr(0, 100));
-    FindOptions o = Narrow(s, c.starts);
-    o.crib = ExpandClear(c.crib).letters;
-    o.at = 0;
-    ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
-    std::vector<std::string> stages;
-    RecordStages(o, stages);
-    int turns = 0;
-    const FindResult r = CribSearchCountingTurns(m, o, turns);
-    ExpectFound(m, r);
-    EXPECT_EQ(turns, c.turns);
-    EXPECT_EQ(stages, c.stages);
+    ExpectWeakCribFound(c);
   }
 }
 
