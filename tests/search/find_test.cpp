@@ -283,12 +283,6 @@ TEST(Find, CribWithOpenGroupsClimbedFromTheirImages) {
   ExpectFound(m, Find(m.letters, o));
 }
 
-// "The eveni" closes no cycle here, and the menu solves only its first group
-// of tied letters, leaving the others open. On those few letters the
-// permutation's true hit ranked past the best 8,000, found only by a later
-// slice of the first round after the cipher text alone's turn; scored again
-// with the open groups given the images that read best, it is found in the
-// first slice.
 // A weak crib at the start of 100 letters of prose: the search at that one
 // place over `starts` starts, its stages and the cipher text alone's turns.
 struct WeakCribCase {
@@ -316,6 +310,12 @@ void ExpectWeakCribFound(const WeakCribCase& c) {
   EXPECT_EQ(stages, c.stages);
 }
 
+// "The eveni" closes no cycle here, and the menu solves only its first group
+// of tied letters, leaving the others open. On those few letters the
+// permutation's true hit ranked past the best 8,000, found only by a later
+// slice of the first round after the cipher text alone's turn; scored again
+// with the open groups given the images that read best, it is found in the
+// first slice.
 TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
   ExpectWeakCribFound({275, -1, 3000, "The eveni", 0, {"plugboard", "crib"}});
 }
