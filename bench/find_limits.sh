@@ -4,12 +4,16 @@
 # and wall time at 1,000, 100,000 and 1,000,000 cipher letters, without a
 # crib and with one at a known place, each under --time-limit; a weak crib
 # ('THE COM' at 0, which closes no cycle) on a message of about 680 letters;
-# and input past the 16 MiB cap.
+# a weak crib at an unknown place in about 100 letters, under a limit of
+# WEAK-LIMIT: each place searched again keeps its hits until every place has
+# had its first climbs, so memory can grow over the minutes such a search
+# takes; and input past the 16 MiB cap.
 #
-#   bench/find_limits.sh [BUILD] [TIME-LIMIT]     (defaults: build, 5)
+#   bench/find_limits.sh [BUILD] [TIME-LIMIT] [WEAK-LIMIT]   (defaults: build, 5, 30)
 set -eu
 build=${1:-build}
 limit=${2:-5}
+weak_limit=${3:-30}
 cli="$build/cli/zerbin-cli"
 find="$build/cli/zerbin-find"
 here=$(dirname "$0")
@@ -45,6 +49,11 @@ for n in 1000 100000 1000000; do
 done
 prose 484 | "$cli" -q $settings > "$work/weak"
 measure "weak crib at 0" "$work/weak" --crib "$(prose 8)" --at 0
+# The crib is the eight characters that stand at character 40 of the message.
+prose 72 | "$cli" -q $settings > "$work/short"
+saved=$limit limit=$weak_limit
+measure "weak crib anywhere, ${weak_limit} s" "$work/short" --crib "$(prose 48 | cut -c41-48)"
+limit=$saved
 head -c 17000000 /dev/zero > "$work/zero"
 measure "17 MB of NUL bytes" "$work/zero"
 grep -h . "$work/err" | head -1
