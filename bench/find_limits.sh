@@ -51,9 +51,9 @@ prose 484 | "$cli" -q $settings > "$work/weak"
 measure "weak crib at 0" "$work/weak" --crib "$(prose 8)" --at 0
 # The crib is the eight characters that stand at character 40 of the message.
 prose 72 | "$cli" -q $settings > "$work/short"
-saved=$limit limit=$weak_limit
-measure "weak crib anywhere, ${weak_limit} s" "$work/short" --crib "$(prose 48 | cut -c41-48)"
-limit=$saved
+# A later --time-limit replaces the one measure gives.
+measure "weak crib anywhere, ${weak_limit} s" "$work/short" --time-limit "$weak_limit" \
+  --crib "$(prose 48 | cut -c41-48)"
 head -c 17000000 /dev/zero > "$work/zero"
 measure "17 MB of NUL bytes" "$work/zero"
 grep -h . "$work/err" | head -1
