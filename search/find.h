@@ -68,6 +68,11 @@ struct FindOptions {
   // answer counts only if it holds the crib); false skips that, so tests can
   // reach the crib search's own stages with any plugboard.
   bool glance = true;
+  // Where every hit of a crib's place is ranked, each also counts how well
+  // the largest group of letters the crib leaves open can read on its own;
+  // false ranks without that, so tests can reach the stages a weak crib's
+  // true hit needed before.
+  bool openGroupBonus = true;
 };
 
 struct FindResult {

@@ -292,6 +292,7 @@ struct WeakCribCase {
   const char* crib;
   int turns;
   std::vector<std::string> stages;
+  bool openGroupBonus = true;
 };
 
 void ExpectWeakCribFound(const WeakCribCase& c) {
@@ -300,6 +301,7 @@ void ExpectWeakCribFound(const WeakCribCase& c) {
   FindOptions o = Narrow(s, c.starts);
   o.crib = ExpandClear(c.crib).letters;
   o.at = 0;
+  o.openGroupBonus = c.openGroupBonus;
   ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
   std::vector<std::string> stages;
   RecordStages(o, stages);
@@ -332,19 +334,32 @@ TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
 // with 13 pairs is found in the first round; on the fixed letters alone its
 // true hit ranks past the best 8,000.
 TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
+  // The permutation is ranked without the open group's bonus, as it was when
+  // these seeds were picked: with it, the true hit is found in the first
+  // slice (WeakCribRankedWithItsOpenGroup).
   const std::vector<WeakCribCase> cases{
       {3023,
        -1,
        2000,
        "The ev",
        1,
-       {"plugboard", "crib", "plugboard", "plugboard, round 2", "plugboard"}},
+       {"plugboard", "crib", "plugboard", "plugboard, round 2", "plugboard"},
+       false},
       {111, 13, 3000, "The eveni", 0, {"plugboard", "crib"}},
   };
   for (const WeakCribCase& c : cases) {
     SCOPED_TRACE(c.pairs);
     ExpectWeakCribFound(c);
   }
+}
+
+// The same permutation with each hit also counting how well the largest
+// group of letters the crib leaves open can read on its own at its rotor
+// setting: the true hit ranks among the best and is found in the first
+// slice, before the cipher text alone's turn. (Of 316 seeds from 3,024 on
+// with this crib, and 185 with "The e", every one was found so.)
+TEST(Find, WeakCribRankedWithItsOpenGroup) {
+  ExpectWeakCribFound({3023, -1, 2000, "The ev", 0, {"plugboard", "crib"}});
 }
 
 // Of several places, each keeps only the first 3,000 hits of each rotor
