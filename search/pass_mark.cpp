@@ -87,7 +87,7 @@ constexpr std::array kFits{
 // more rounds: 2,040,000; anywhere, 2,016 per group of 24 places over the
 // rounds, 840,000 for a 10,000-letter window, and then place by place the
 // best 2,048 hits of at most 96 places, three candidates each (590,000),
-// and deeper 512 more of each (147,000): 1,577,000.
+// and deeper 512 more of each, twice (295,000): 1,725,000.
 // A crib candidate keeps the letters the crib fixed and is judged on the
 // letters outside the crib, so it reaches less by chance than the free climbs
 // measured: the same fits bound it from above.

@@ -389,16 +389,16 @@ TEST(Find, WeakCribAnywhereSearchedPlaceByPlace) {
 
 // A crib that stands nowhere in the message: every step of the plan runs
 // and finds nothing. The four places that test no tie dropped hits, and
-// they are searched deeper last, after the later rounds: two climb the
-// hits past those searched before, two have none left. The progress ends
-// full there, and not before (as it would with the deeper search's share
-// missing from the plan).
+// they are searched deeper last, after the later rounds (two climb the
+// hits past those searched before, two have none left), and then deeper
+// still. The progress ends full there, and not before (as it would with a
+// deeper search's share missing from the plan).
 TEST(Find, CribNowhereSearchedDeeperLast) {
   const Settings s = RandomSettings(111, -1);
   const Message m = Encipher(s, std::string(kProse).substr(0, 72));
   FindOptions o = Narrow(s, 2000);
   // Six rotor orders: enough hits at a place that tests no tie to leave some
-  // after those searched before.
+  // after those searched before, twice.
   for (const int order : {3, 29, 52}) o.orders.push_back((o.orders[1] + order) % 60);
   o.crib = ExpandClear("coffeecoffee").letters;
   std::vector<Progress> reports;
@@ -409,12 +409,14 @@ TEST(Find, CribNowhereSearchedDeeperLast) {
   int turns = 0;
   const FindResult r = CribSearchCountingTurns(m, o, turns);
   EXPECT_FALSE(r.found);
-  ASSERT_GE(reports.size(), 2u);
-  const Progress& deeper = reports.back();
-  EXPECT_EQ(deeper.stage, "crib, place by place, deeper");
-  EXPECT_EQ(reports[reports.size() - 2].stage, "plugboard, round 7");
-  EXPECT_LT(reports[reports.size() - 2].fraction, 0.99);
-  EXPECT_NEAR(deeper.fraction, 1.0, 1e-6);
+  ASSERT_GE(reports.size(), 3u);
+  const std::size_t last = reports.size() - 1;
+  EXPECT_EQ(reports[last - 2].stage, "plugboard, round 7");
+  EXPECT_LT(reports[last - 2].fraction, 0.99);
+  EXPECT_EQ(reports[last - 1].stage, "crib, place by place, deeper");
+  EXPECT_LT(reports[last - 1].fraction, reports[last].fraction);
+  EXPECT_EQ(reports[last].stage, "crib, place by place, deepest");
+  EXPECT_NEAR(reports[last].fraction, 1.0, 1e-6);
 }
 
 TEST(Find, CribAtAnUnknownPlace) {
