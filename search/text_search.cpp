@@ -23,6 +23,13 @@ constexpr int kRankLetters = 2000;  // letters the coincidence stages look at
 // small, so a clear message is found at once, doubling up to kChunk.
 constexpr std::size_t kFirstChunk = 512;
 constexpr std::size_t kChunk = 8192;
+// A glance, beside a crib, takes the first three chunks. With the first
+// alone, two of eight tuning messages of 100 letters with five pairs and a
+// 12-letter crib anywhere were left to the crib search, which took 69 and
+// 77 s to find them; the search without a crib found both in its second or
+// third chunk, in 0.2 s, and so does the glance now. When it finds nothing
+// it costs a tenth of a second more.
+constexpr std::size_t kGlanced = kFirstChunk + 2 * kFirstChunk + 4 * kFirstChunk;
 // Of each chunk, climbed once on quadgrams: in short texts the true
 // setting's bent index is often not the chunk's highest but seldom far down,
 // and once climbed it reads as English where the others read as noise.
@@ -104,9 +111,9 @@ class TextSearch {
   explicit TextSearch(SearchContext& context)
       : c_(context), n_(context.length()), m_(std::min(n_, kRankLetters)) {}
 
-  // The first chunk of the first pass only.
+  // The first chunks of the first pass only.
   FindResult Glance() {
-    return Search(std::vector{Pass{true, kStraight, 0, std::min(kFirstChunk, SettingsSearched())}});
+    return Search(std::vector{Pass{true, kStraight, 0, std::min(kGlanced, SettingsSearched())}});
   }
 
   FindResult Run() {
