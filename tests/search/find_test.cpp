@@ -367,8 +367,8 @@ TEST(Find, WeakCribRankedWithItsOpenGroup) {
 // true place the true start, 500 starts in, is dropped before any round
 // climbs it. With nothing found, the places are searched again one at a
 // time, every hit ranked, and in a message this short that comes before the
-// cipher text alone's turn. The places that tested a tie kept every hit, so
-// the first place searched again is the first that tests none: the true one.
+// cipher text alone's turn. The places that test a tie come first, each
+// with few hits; the first that tests none is the true one.
 TEST(Find, WeakCribAnywhereSearchedPlaceByPlace) {
   const Settings s = RandomSettings(111, 13);
   const Message m = Encipher(s, std::string(kProse).substr(0, 72));
@@ -388,18 +388,20 @@ TEST(Find, WeakCribAnywhereSearchedPlaceByPlace) {
 }
 
 // A crib that stands nowhere in the message: every step of the plan runs
-// and finds nothing. The four places that test no tie dropped hits, and
-// they are searched deeper last, after the later rounds (two climb the
-// hits past those searched before, two have none left), and then deeper
+// and finds nothing. Four places test no tie; those of them with hits past
+// the best searched one at a time (all four) are searched deeper last,
+// after the later rounds, and those with hits past those (two) deeper
 // still. The progress ends full there, and not before (as it would with a
 // deeper search's share missing from the plan).
 TEST(Find, CribNowhereSearchedDeeperLast) {
   const Settings s = RandomSettings(111, -1);
   const Message m = Encipher(s, std::string(kProse).substr(0, 72));
   FindOptions o = Narrow(s, 2000);
-  // Six rotor orders: enough hits at a place that tests no tie to leave some
+  // 24 rotor orders: enough hits at a place that tests no tie to leave some
   // after those searched before, twice.
-  for (const int order : {3, 29, 52}) o.orders.push_back((o.orders[1] + order) % 60);
+  for (int order = 1; o.orders.size() < 24; order += 2) {
+    if (order != 17 && order != 41) o.orders.push_back((o.orders[1] + order) % 60);
+  }
   o.crib = ExpandClear("coffeecoffee").letters;
   std::vector<Progress> reports;
   o.progress = [&reports](const Progress& p) {
@@ -417,6 +419,42 @@ TEST(Find, CribNowhereSearchedDeeperLast) {
   EXPECT_LT(reports[last - 1].fraction, reports[last].fraction);
   EXPECT_EQ(reports[last].stage, "crib, place by place, deepest");
   EXPECT_NEAR(reports[last].fraction, 1.0, 1e-6);
+}
+
+// The first round over a group of places rescores and climbs only the
+// group's best hits, so a place that kept all its hits is searched on its
+// own as well: here a crib that stands nowhere ties some letters at every
+// place it can stand, no place drops a hit, and each is still ranked alone;
+// none has hits past those, so none is searched deeper.
+TEST(Find, CribNowhereEveryPlaceSearchedOnItsOwn) {
+  const Settings s = RandomSettings(111, -1);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 72));
+  FindOptions o = Narrow(s, 2000);
+  o.crib = ExpandClear("coffeecoffeecof").letters;
+  const std::size_t length = o.crib.size();
+  for (std::size_t place = 0; place + length <= m.letters.size(); ++place) {
+    bool meets = false;
+    for (std::size_t j = 0; j < length; ++j) meets = meets || o.crib[j] == m.letters[place + j];
+    if (meets) continue;
+    ASSERT_GE(CribMenu(o.crib, m.letters.data() + place, static_cast<int>(place)).tests(), 1)
+        << place;
+  }
+  std::vector<Progress> reports;
+  o.progress = [&reports](const Progress& p) {
+    if (reports.empty() || reports.back().stage != p.stage) reports.push_back(p);
+    reports.back().fraction = p.fraction;
+  };
+  int turns = 0;
+  const FindResult r = CribSearchCountingTurns(m, o, turns);
+  EXPECT_FALSE(r.found);
+  const auto named = [&](const std::string& stage) {
+    return std::count_if(reports.begin(), reports.end(),
+                         [&](const Progress& p) { return p.stage == stage; });
+  };
+  EXPECT_GE(named("crib, place by place"), 1);
+  EXPECT_EQ(named("crib, place by place, deeper"), 0);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NEAR(reports.back().fraction, 1.0, 1e-6);
 }
 
 TEST(Find, CribAtAnUnknownPlace) {
