@@ -108,6 +108,15 @@ void RecordStages(FindOptions& o, std::vector<std::string>& stages) {
   };
 }
 
+// Records the stages the search reports, each once in a row, with the
+// fraction it last reported in each.
+void RecordReports(FindOptions& o, std::vector<Progress>& reports) {
+  o.progress = [&reports](const Progress& p) {
+    if (reports.empty() || reports.back().stage != p.stage) reports.push_back(p);
+    reports.back().fraction = p.fraction;
+  };
+}
+
 // The crib search alone; `turns` counts the turns the cipher text alone is
 // given, each finding nothing.
 FindResult CribSearchCountingTurns(const Message& m, const FindOptions& o, int& turns) {
@@ -404,10 +413,7 @@ TEST(Find, CribNowhereSearchedDeeperLast) {
   }
   o.crib = ExpandClear("coffeecoffee").letters;
   std::vector<Progress> reports;
-  o.progress = [&reports](const Progress& p) {
-    if (reports.empty() || reports.back().stage != p.stage) reports.push_back(p);
-    reports.back().fraction = p.fraction;
-  };
+  RecordReports(o, reports);
   int turns = 0;
   const FindResult r = CribSearchCountingTurns(m, o, turns);
   EXPECT_FALSE(r.found);
@@ -440,10 +446,7 @@ TEST(Find, CribNowhereEveryPlaceSearchedOnItsOwn) {
         << place;
   }
   std::vector<Progress> reports;
-  o.progress = [&reports](const Progress& p) {
-    if (reports.empty() || reports.back().stage != p.stage) reports.push_back(p);
-    reports.back().fraction = p.fraction;
-  };
+  RecordReports(o, reports);
   int turns = 0;
   const FindResult r = CribSearchCountingTurns(m, o, turns);
   EXPECT_FALSE(r.found);
