@@ -5,6 +5,7 @@
 // its scores' size, so few scores below the k-th best pass that floor.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ class ScoreFloor {
   ScoreFloor() : counts_(std::size_t{1} << 16) {}
 
   void Add(float score) { ++counts_[Band(Key(score))]; }
+  void Clear() { std::fill(counts_.begin(), counts_.end(), 0); }
   void Add(const ScoreFloor& other) {
     for (std::size_t b = 0; b < counts_.size(); ++b) counts_[b] += other.counts_[b];
   }
