@@ -73,6 +73,10 @@ struct FindOptions {
   // false ranks without that, so tests can reach the stages a weak crib's
   // true hit needed before.
   bool openGroupBonus = true;
+  // The deeper passes over a crib's places rank again only the rotor
+  // settings that the places' first whole rankings found within their
+  // reach; false ranks every one, so tests can compare the two.
+  bool deeperInReach = true;
 };
 
 struct FindResult {

@@ -427,6 +427,38 @@ TEST(Find, CribNowhereSearchedDeeperLast) {
   EXPECT_NEAR(reports[last].fraction, 1.0, 1e-6);
 }
 
+// The deeper passes rank again only the settings whose best hit reached
+// far enough when their place was first ranked whole; ranking every one
+// keeps the same hits, so the same candidates are climbed, in the same
+// stages.
+TEST(Find, DeeperPassesInReachFindWhatEverySettingFinds) {
+  const Settings s = RandomSettings(111, -1);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 72));
+  FindOptions o = Narrow(s, 2000);
+  for (int order = 1; o.orders.size() < 24; order += 2) {
+    if (order != 17 && order != 41) o.orders.push_back((o.orders[1] + order) % 60);
+  }
+  o.crib = ExpandClear("coffeecoffee").letters;
+  std::vector<Progress> inReach;
+  RecordReports(o, inReach);
+  int turns = 0;
+  const FindResult reached = CribSearchCountingTurns(m, o, turns);
+  o.deeperInReach = false;
+  std::vector<Progress> every;
+  RecordReports(o, every);
+  const FindResult all = CribSearchCountingTurns(m, o, turns);
+  ASSERT_TRUE(all.scored);
+  EXPECT_EQ(reached.scored, all.scored);
+  EXPECT_EQ(reached.scorePerQuadgram, all.scorePerQuadgram);
+  EXPECT_EQ(reached.settings.options(), all.settings.options());
+  ASSERT_EQ(inReach.size(), every.size());
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    EXPECT_EQ(inReach[i].stage, every[i].stage) << i;
+    EXPECT_EQ(inReach[i].fraction, every[i].fraction) << i;
+  }
+  EXPECT_EQ(every.back().stage, "crib, place by place, deepest");
+}
+
 // The first round over a group of places rescores and climbs only the
 // group's best hits, so a place that kept all its hits is searched on its
 // own as well: here a crib that stands nowhere ties some letters at every
