@@ -396,6 +396,25 @@ TEST(Find, WeakCribAnywhereSearchedPlaceByPlace) {
   EXPECT_EQ(stages.back(), "crib, place by place");
 }
 
+// A crib that stands nowhere in 72 letters, over 24 rotor orders: enough
+// hits at a place that tests no tie to leave some after those searched
+// before, twice, so both deeper passes run.
+struct DeeperCase {
+  Message m;
+  FindOptions o;
+};
+
+DeeperCase SearchedDeeper() {
+  const Settings s = RandomSettings(111, -1);
+  DeeperCase c{Encipher(s, std::string(kProse).substr(0, 72)), Narrow(s, 2000)};
+  FindOptions& o = c.o;
+  for (int order = 1; o.orders.size() < 24; order += 2) {
+    if (order != 17 && order != 41) o.orders.push_back((o.orders[1] + order) % 60);
+  }
+  o.crib = ExpandClear("coffeecoffee").letters;
+  return c;
+}
+
 // A crib that stands nowhere in the message: every step of the plan runs
 // and finds nothing. Four places test no tie; those of them with hits past
 // the best searched one at a time (all four) are searched deeper last,
@@ -403,15 +422,7 @@ TEST(Find, WeakCribAnywhereSearchedPlaceByPlace) {
 // still. The progress ends full there, and not before (as it would with a
 // deeper search's share missing from the plan).
 TEST(Find, CribNowhereSearchedDeeperLast) {
-  const Settings s = RandomSettings(111, -1);
-  const Message m = Encipher(s, std::string(kProse).substr(0, 72));
-  FindOptions o = Narrow(s, 2000);
-  // 24 rotor orders: enough hits at a place that tests no tie to leave some
-  // after those searched before, twice.
-  for (int order = 1; o.orders.size() < 24; order += 2) {
-    if (order != 17 && order != 41) o.orders.push_back((o.orders[1] + order) % 60);
-  }
-  o.crib = ExpandClear("coffeecoffee").letters;
+  auto [m, o] = SearchedDeeper();
   std::vector<Progress> reports;
   RecordReports(o, reports);
   int turns = 0;
@@ -432,13 +443,7 @@ TEST(Find, CribNowhereSearchedDeeperLast) {
 // keeps the same hits, so the same candidates are climbed, in the same
 // stages.
 TEST(Find, DeeperPassesInReachFindWhatEverySettingFinds) {
-  const Settings s = RandomSettings(111, -1);
-  const Message m = Encipher(s, std::string(kProse).substr(0, 72));
-  FindOptions o = Narrow(s, 2000);
-  for (int order = 1; o.orders.size() < 24; order += 2) {
-    if (order != 17 && order != 41) o.orders.push_back((o.orders[1] + order) % 60);
-  }
-  o.crib = ExpandClear("coffeecoffee").letters;
+  auto [m, o] = SearchedDeeper();
   std::vector<Progress> inReach;
   RecordReports(o, inReach);
   int turns = 0;
