@@ -333,15 +333,17 @@ TEST(Find, WeakCribHitsScoredWithTheirOpenGroups) {
 
 // A crib that closes no cycle fixes few letters, so its true hit can rank
 // far down. At one place the first round goes on over every hit, a slice at
-// a time, before the later rounds climb any again: the permutation's true
-// hit ranks past the best 8,000, even with the open groups given images,
-// and after the second round has climbed the best 8,000 again and the
-// cipher text alone has had its turn, a later slice of the first round
-// finds it (some 50 s: in scans over some 1,900 seeds and five cribs, five
-// messages needed a later slice, and none of them took less). Ranked
-// as a plugboard of pairs (each image fixing its own image), the message
-// with 13 pairs is found in the first round; on the fixed letters alone its
-// true hit ranks past the best 8,000.
+// a time, before the later rounds climb any again, and the place is searched
+// deeper too: the permutation's true hit ranks past the best 8,000, even
+// with the open groups given images, and past the best 65,536 as it was; after
+// the second round has climbed the best 8,000 again, the deeper pass scores
+// the hits after those again and finds it, before the cipher text alone's
+// turn (without that pass a later slice of the first round found it after
+// the turn, some 50 s: in scans over some 1,900 seeds and five cribs, five
+// messages needed a later slice, and none of them took less). Ranked as a
+// plugboard of pairs (each image fixing its own image), the message with
+// 13 pairs is found in the first round; on the fixed letters alone its true
+// hit ranks past the best 8,000.
 TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
   // The permutation is ranked without the open group's bonus, as it was when
   // these seeds were picked: with it, the true hit is found in the first
@@ -351,8 +353,8 @@ TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
        -1,
        2000,
        "The ev",
-       1,
-       {"plugboard", "crib", "plugboard", "plugboard, round 2", "plugboard"},
+       0,
+       {"plugboard", "crib", "plugboard", "plugboard, round 2", "crib, deeper"},
        false},
       {111, 13, 3000, "The eveni", 0, {"plugboard", "crib"}},
   };
@@ -369,6 +371,21 @@ TEST(Find, WeakCribClimbsEveryHitOnceBeforeAnyAgain) {
 // with this crib, and 185 with "The e", every one was found so.)
 TEST(Find, WeakCribRankedWithItsOpenGroup) {
   ExpectWeakCribFound({3023, -1, 2000, "The ev", 0, {"plugboard", "crib"}});
+}
+
+// At one place the hits after the best 65,536 are scored again with their
+// open groups too, once the second round has climbed the best 8,000 again
+// and before the cipher text alone's turn: over every start of three rotor
+// orders, this permutation's true hit ranks past those first scored again,
+// and the deeper pass finds it (of 145 seeds from 4,000 with "The ev", 7
+// were found there, the other 138 in the first round).
+TEST(Find, WeakCribAtItsPlaceSearchedDeeperBeforeTheCipherTextAlone) {
+  ExpectWeakCribFound({4084,
+                       -1,
+                       kPositions,
+                       "The eve",
+                       0,
+                       {"plugboard", "crib", "plugboard", "plugboard, round 2", "crib, deeper"}});
 }
 
 // Of several places, each keeps only the first 3,000 hits of each rotor
