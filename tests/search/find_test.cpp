@@ -481,6 +481,51 @@ TEST(Find, DeeperPassesInReachFindWhatEverySettingFinds) {
   EXPECT_EQ(every.back().stage, "crib, place by place, deepest");
 }
 
+// At one place the deeper passes come before the cipher text alone's turn,
+// and rank again only the settings in reach too: the same candidates in the
+// same stages as ranking every one, up to the turn (which ends the search
+// here). The crib stands nowhere; its place is one that tests no tie, and
+// over every start of 24 rotor orders lets enough hits through for both
+// passes.
+TEST(Find, DeeperPassesAtOnePlaceInReachFindWhatEverySettingFinds) {
+  auto [m, o] = SearchedDeeper();
+  o.firstStart = 0;
+  o.startCount = kPositions;
+  for (std::size_t place = 0; o.at < 0 && place + o.crib.size() <= m.letters.size(); ++place) {
+    bool meets = false;
+    for (std::size_t j = 0; j < o.crib.size(); ++j)
+      meets = meets || o.crib[j] == m.letters[place + j];
+    if (!meets && CribMenu(o.crib, m.letters.data() + place, static_cast<int>(place)).tests() == 0)
+      o.at = static_cast<int>(place);
+  }
+  ASSERT_GE(o.at, 0);
+  const auto search = [&](bool inReach, std::vector<Progress>& reports) {
+    o.deeperInReach = inReach;
+    RecordReports(o, reports);
+    const Deadline deadline(o.timeLimit);
+    SearchContext context(m.letters, o, deadline);
+    int turns = 0;
+    const FindResult r = SearchWithCrib(context, [&] { return ++turns == 1; });
+    EXPECT_EQ(turns, 1);
+    return r;
+  };
+  std::vector<Progress> inReach;
+  std::vector<Progress> every;
+  const FindResult reached = search(true, inReach);
+  const FindResult all = search(false, every);
+  EXPECT_EQ(reached.scorePerQuadgram, all.scorePerQuadgram);
+  EXPECT_EQ(reached.settings.options(), all.settings.options());
+  ASSERT_EQ(inReach.size(), every.size());
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    EXPECT_EQ(inReach[i].stage, every[i].stage) << i;
+    EXPECT_EQ(inReach[i].fraction, every[i].fraction) << i;
+  }
+  const std::vector<std::string> last{"plugboard, round 2", "crib, deeper", "crib, deepest"};
+  ASSERT_GE(every.size(), last.size());
+  for (std::size_t i = 0; i < last.size(); ++i)
+    EXPECT_EQ(every[every.size() - last.size() + i].stage, last[i]);
+}
+
 // The first round over a group of places rescores and climbs only the
 // group's best hits, so a place that kept all its hits is searched on its
 // own as well: here a crib that stands nowhere ties some letters at every
