@@ -796,24 +796,28 @@ TEST(Find, ImpossibleCribIsNotFound) {
 }
 
 // A tie that closes a cycle of letters is a test; the search tries the places
-// with the most tests first.
-TEST(CribMenu, CountsTheTiesThatTest) {
+// with the most tests first. The letters its hits fix order the deeper
+// passes.
+TEST(CribMenu, CountsTheTiesThatTestAndTheLettersFixed) {
   struct Case {
     const char* crib;
     const char* cipher;
     int tests;
+    int fixes;
   };
   const Case cases[] = {
-      {"ABC", "BCD", 0},        // a chain fixes letters without testing any
-      {"ABC", "BCA", 1},        // a triangle closes once
-      {"ABAB", "BABA", 3},      // one pair of letters tied four times
-      {"ABCXY", "BCAYZ", 1},    // a cycle, and a chain apart that is left to the climb
-      {"ABCXYZ", "BCAYZX", 2},  // two cycles in two parts
+      {"ABC", "BCD", 0, 4},        // a chain fixes letters without testing any
+      {"ABC", "BCA", 1, 3},        // a triangle closes once
+      {"ABAB", "BABA", 3, 2},      // one pair of letters tied four times
+      {"ABCXY", "BCAYZ", 1, 3},    // a cycle, and a chain apart that is left to the climb
+      {"ABCXYZ", "BCAYZX", 2, 6},  // two cycles in two parts
   };
   for (const Case& c : cases) {
     const MachineLetters crib = ExpandClear(c.crib).letters;
     const MachineLetters cipher = ExpandClear(c.cipher).letters;
-    EXPECT_EQ(CribMenu(crib, cipher.data(), 0).tests(), c.tests) << c.crib << " " << c.cipher;
+    const CribMenu menu(crib, cipher.data(), 0);
+    EXPECT_EQ(menu.tests(), c.tests) << c.crib << " " << c.cipher;
+    EXPECT_EQ(menu.fixes(), c.fixes) << c.crib << " " << c.cipher;
   }
 }
 
@@ -842,6 +846,8 @@ TEST(CribMenu, VectorAndScalarAgree) {
         for (std::size_t i = 0; i < fast.size(); ++i) {
           EXPECT_EQ(fast[i].start, slow[i].start);
           EXPECT_EQ(fast[i].img, slow[i].img);
+          EXPECT_EQ(kLetters - std::count(fast[i].img.begin(), fast[i].img.end(), kUnset),
+                    menu.fixes());
         }
       }
     }
