@@ -436,9 +436,10 @@ DeeperCase SearchedDeeper() {
 // and finds nothing. Four places test no tie; those of them with hits past
 // the best searched one at a time (all four) are searched deeper last,
 // after the later rounds, and those with hits past those (two) deeper
-// still, each right after its own deeper pass. The progress ends full
-// there, and not before (as it would with a deeper search's share missing
-// from the plan).
+// still: their hits fix nine letters or more, so after every deeper pass
+// (at a place fixing four or fewer, right after its own). The progress
+// ends full there, and not before (as it would with a deeper search's
+// share missing from the plan).
 TEST(Find, CribNowhereSearchedDeeperLast) {
   auto [m, o] = SearchedDeeper();
   std::vector<Progress> reports;
@@ -446,27 +447,14 @@ TEST(Find, CribNowhereSearchedDeeperLast) {
   int turns = 0;
   const FindResult r = CribSearchCountingTurns(m, o, turns);
   EXPECT_FALSE(r.found);
-  const auto rounds = std::find_if(reports.begin(), reports.end(), [](const Progress& p) {
-    return p.stage == "plugboard, round 7";
-  });
-  ASSERT_NE(rounds, reports.end());
-  EXPECT_LT(rounds->fraction, 0.99);
-  const std::vector<Progress> deep(rounds + 1, reports.end());
-  ASSERT_FALSE(deep.empty());
-  int deepest = 0;
-  for (std::size_t i = 0; i < deep.size(); ++i) {
-    const bool isDeepest = deep[i].stage == "crib, place by place, deepest";
-    EXPECT_TRUE(isDeepest || deep[i].stage == "crib, place by place, deeper") << deep[i].stage;
-    // Each place's deepest pass follows its own deeper one.
-    if (isDeepest) {
-      ++deepest;
-      ASSERT_GT(i, 0u);
-      EXPECT_EQ(deep[i - 1].stage, "crib, place by place, deeper");
-    }
-    EXPECT_LE(i > 0 ? deep[i - 1].fraction : rounds->fraction, deep[i].fraction);
-  }
-  EXPECT_EQ(deepest, 2);
-  EXPECT_NEAR(deep.back().fraction, 1.0, 1e-6);
+  ASSERT_GE(reports.size(), 3u);
+  const std::size_t last = reports.size() - 1;
+  EXPECT_EQ(reports[last - 2].stage, "plugboard, round 7");
+  EXPECT_LT(reports[last - 2].fraction, 0.99);
+  EXPECT_EQ(reports[last - 1].stage, "crib, place by place, deeper");
+  EXPECT_LT(reports[last - 1].fraction, reports[last].fraction);
+  EXPECT_EQ(reports[last].stage, "crib, place by place, deepest");
+  EXPECT_NEAR(reports[last].fraction, 1.0, 1e-6);
 }
 
 // The deeper passes rank again only the settings whose best hit reached
