@@ -432,6 +432,27 @@ DeeperCase SearchedDeeper() {
   return c;
 }
 
+// Whether a crib laid at `place` meets its own letter in the cipher text.
+bool MeetsItself(const MachineLetters& crib, const MachineLetters& cipher, std::size_t place) {
+  for (std::size_t j = 0; j < crib.size(); ++j) {
+    if (crib[j] == cipher[place + j]) return true;
+  }
+  return false;
+}
+
+// Two searches, the deeper passes in reach and over every setting, gave the
+// same best candidate and the same stages and progress.
+void ExpectSameSearches(const FindResult& reached, const FindResult& all,
+                        const std::vector<Progress>& inReach, const std::vector<Progress>& every) {
+  EXPECT_EQ(reached.scorePerQuadgram, all.scorePerQuadgram);
+  EXPECT_EQ(reached.settings.options(), all.settings.options());
+  ASSERT_EQ(inReach.size(), every.size());
+  for (std::size_t i = 0; i < every.size(); ++i) {
+    EXPECT_EQ(inReach[i].stage, every[i].stage) << i;
+    EXPECT_EQ(inReach[i].fraction, every[i].fraction) << i;
+  }
+}
+
 // A crib that stands nowhere in the message: every step of the plan runs
 // and finds nothing. Four places test no tie; those of them with hits past
 // the best searched one at a time (all four) are searched deeper last,
@@ -473,13 +494,7 @@ TEST(Find, DeeperPassesInReachFindWhatEverySettingFinds) {
   const FindResult all = CribSearchCountingTurns(m, o, turns);
   ASSERT_TRUE(all.scored);
   EXPECT_EQ(reached.scored, all.scored);
-  EXPECT_EQ(reached.scorePerQuadgram, all.scorePerQuadgram);
-  EXPECT_EQ(reached.settings.options(), all.settings.options());
-  ASSERT_EQ(inReach.size(), every.size());
-  for (std::size_t i = 0; i < every.size(); ++i) {
-    EXPECT_EQ(inReach[i].stage, every[i].stage) << i;
-    EXPECT_EQ(inReach[i].fraction, every[i].fraction) << i;
-  }
+  ExpectSameSearches(reached, all, inReach, every);
   EXPECT_TRUE(std::any_of(every.begin(), every.end(), [](const Progress& p) {
     return p.stage == "crib, place by place, deepest";
   }));
@@ -496,10 +511,8 @@ TEST(Find, DeeperPassesAtOnePlaceInReachFindWhatEverySettingFinds) {
   o.firstStart = 0;
   o.startCount = kPositions;
   for (std::size_t place = 0; o.at < 0 && place + o.crib.size() <= m.letters.size(); ++place) {
-    bool meets = false;
-    for (std::size_t j = 0; j < o.crib.size(); ++j)
-      meets = meets || o.crib[j] == m.letters[place + j];
-    if (!meets && CribMenu(o.crib, m.letters.data() + place, static_cast<int>(place)).tests() == 0)
+    if (!MeetsItself(o.crib, m.letters, place) &&
+        CribMenu(o.crib, m.letters.data() + place, static_cast<int>(place)).tests() == 0)
       o.at = static_cast<int>(place);
   }
   ASSERT_GE(o.at, 0);
@@ -517,13 +530,7 @@ TEST(Find, DeeperPassesAtOnePlaceInReachFindWhatEverySettingFinds) {
   std::vector<Progress> every;
   const FindResult reached = search(true, inReach);
   const FindResult all = search(false, every);
-  EXPECT_EQ(reached.scorePerQuadgram, all.scorePerQuadgram);
-  EXPECT_EQ(reached.settings.options(), all.settings.options());
-  ASSERT_EQ(inReach.size(), every.size());
-  for (std::size_t i = 0; i < every.size(); ++i) {
-    EXPECT_EQ(inReach[i].stage, every[i].stage) << i;
-    EXPECT_EQ(inReach[i].fraction, every[i].fraction) << i;
-  }
+  ExpectSameSearches(reached, all, inReach, every);
   const std::vector<std::string> last{"plugboard, round 2", "crib, deeper", "crib, deepest"};
   ASSERT_GE(every.size(), last.size());
   for (std::size_t i = 0; i < last.size(); ++i)
@@ -542,9 +549,7 @@ TEST(Find, CribNowhereEveryPlaceSearchedOnItsOwn) {
   o.crib = ExpandClear("coffeecoffeecof").letters;
   const std::size_t length = o.crib.size();
   for (std::size_t place = 0; place + length <= m.letters.size(); ++place) {
-    bool meets = false;
-    for (std::size_t j = 0; j < length; ++j) meets = meets || o.crib[j] == m.letters[place + j];
-    if (meets) continue;
+    if (MeetsItself(o.crib, m.letters, place)) continue;
     ASSERT_GE(CribMenu(o.crib, m.letters.data() + place, static_cast<int>(place)).tests(), 1)
         << place;
   }
