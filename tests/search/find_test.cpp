@@ -453,6 +453,53 @@ void ExpectSameSearches(const FindResult& reached, const FindResult& all,
   }
 }
 
+// In a message this short the places whose hits fix four letters or fewer
+// are searched deeper before the cipher text alone's turn and the later
+// rounds, the others after them. The crib stands nowhere; of its places
+// that test no tie, one fixes four letters, the rest more, and over three
+// rotor orders they let enough hits through for the deeper pass. Each
+// place's share of the plan counts once: the progress is full only at the
+// end.
+TEST(Find, ShortMessageSearchesPlacesFixingFewDeeperBeforeTheTurn) {
+  const Settings s = RandomSettings(111, -1);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 72));
+  ASSERT_EQ(m.letters.size(), 100u);
+  FindOptions o = Narrow(s, 2000);
+  o.crib = ExpandClear("dnacvaluyyafu").letters;
+  int few = 0;
+  int more = 0;
+  for (std::size_t place = 0; place + o.crib.size() <= m.letters.size(); ++place) {
+    if (MeetsItself(o.crib, m.letters, place)) continue;
+    const CribMenu menu(o.crib, m.letters.data() + place, static_cast<int>(place));
+    if (menu.tests() == 0) ++(menu.fixes() <= 4 ? few : more);
+  }
+  ASSERT_EQ(few, 1);
+  ASSERT_GT(more, 1);
+  std::vector<Progress> reports;
+  RecordReports(o, reports);
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  const FindResult r = SearchWithCrib(context, [&] {
+    reports.push_back({"turn", reports.empty() ? 0.0 : reports.back().fraction});
+    return false;
+  });
+  EXPECT_FALSE(r.found);
+  std::vector<std::string> stages;
+  for (const Progress& p : reports) stages.push_back(p.stage);
+  const auto at = [&](const std::string& stage) {
+    return std::find(stages.begin(), stages.end(), stage) - stages.begin();
+  };
+  const std::string deeper = "crib, place by place, deeper";
+  ASSERT_LT(at("turn"), static_cast<std::ptrdiff_t>(stages.size()));
+  EXPECT_LT(at(deeper), at("turn"));
+  EXPECT_LT(at("turn"), at("plugboard, round 2"));
+  EXPECT_EQ(stages.back(), deeper);
+  EXPECT_EQ(std::count(stages.begin(), stages.end(), deeper), 2);
+  for (std::size_t i = 0; i + 1 < reports.size(); ++i)
+    EXPECT_LT(reports[i].fraction, 0.999) << reports[i].stage;
+  EXPECT_NEAR(reports.back().fraction, 1.0, 1e-6);
+}
+
 // A crib that stands nowhere in the message: every step of the plan runs
 // and finds nothing. Four places test no tie; those of them with hits past
 // the best searched one at a time (all four) are searched deeper last,
