@@ -2,7 +2,8 @@
 // Find picks the stage for the options: the crib search (crib_search) or the
 // search from the cipher text alone (text_search); both climb plugboards
 // (climb) over the shared context (context), on threads (parallel), within
-// the time budget (deadline).
+// the time budget (deadline); an answer is then weighed against its close
+// rivals (rivals).
 #include "search/find.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "search/context.h"
 #include "search/crib_search.h"
 #include "search/pass_mark.h"
+#include "search/rivals.h"
 #include "search/text_search.h"
 
 namespace zerbin::search {
@@ -121,10 +123,6 @@ int CribPlace(const MachineLetters& clear, const FindOptions& options, int at) {
     if (holdsAt(place)) return static_cast<int>(place);
   }
   return -1;
-}
-
-bool HoldsCrib(const MachineLetters& clear, const FindOptions& options, int at) {
-  return CribPlace(clear, options, at) >= 0;
 }
 
 // With a crib, the cipher text alone is searched as well, judged by its own
@@ -257,11 +255,14 @@ FindResult Find(const MachineLetters& cipher, const FindOptions& options) {
     }
     if (result.found || deadline.passed()) break;
   }
-  if (result.found && !options.crib.empty() &&
-      !HoldsCrib(Decipher(result.settings, cipher), options, result.cribAt)) {
-    result.found = false;
-    result.limit = "the best decipherment does not hold the crib";
+  if (result.found && !options.crib.empty()) {
+    result.cribAt = CribPlace(Decipher(result.settings, cipher), options, result.cribAt);
+    if (result.cribAt < 0) {
+      result.found = false;
+      result.limit = "the best decipherment does not hold the crib";
+    }
   }
+  if (result.found) result.rivals = CloseRivals(cipher, result.settings, options, result.cribAt);
   if (!result.found && options.stop != nullptr && options.stop->load())
     result.limit = FindResult::kStopped;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

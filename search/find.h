@@ -79,9 +79,21 @@ struct FindOptions {
   bool deeperInReach = true;
 };
 
+// Settings that score nearly as well as an answer and decipher some of its
+// letters otherwise: the found settings with two plugboard images swapped.
+struct Rival {
+  Settings settings;
+  double gap = 0;            // how much lower it scores, in log10 over the message
+  std::vector<int> letters;  // the cipher letters (from 0) it deciphers otherwise
+};
+
 struct FindResult {
   bool found = false;
   Settings settings;
+  // When found: the rivals close enough that the search cannot tell them
+  // from the answer (search/rivals.h), closest first. The answer is the
+  // better scoring, and unsure when there are any.
+  std::vector<Rival> rivals;
   // The best decipherment's score per quadgram, over the letters the crib
   // does not cover, and the pass mark it had to reach; only when scored.
   bool scored = false;
