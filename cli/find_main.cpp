@@ -22,6 +22,7 @@
 #include "search/cipher_text.h"
 #include "search/find.h"
 #include "search/pass_mark.h"
+#include "search/rivals.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ std::string Usage() {
          "  2  bad options or unusable input (no letters, a character without a code,\n"
          "     a crib that does not fit)\n"
          "  3  nothing convincing was found (with --shard, in this part)\n"
+         "  4  settings found and printed, but not sure of every letter: other\n"
+         "     plugboards score nearly as well and read some letters otherwise (each\n"
+         "     on standard error, with what it reads)\n"
          "\n"
          "Report problems on the Zerbin issue tracker:\n"
          "<https://github.com/zerbin/zerbin/issues>\n";
@@ -329,6 +333,29 @@ void ReportNothingFound(const zerbin::search::FindResult& result,
   }
 }
 
+// An answer the search is not sure of: its close rivals on standard error,
+// closest first, each as its settings and the part it reads otherwise than
+// `answer`, the decipherment printed.
+void ReportRivals(const std::vector<zerbin::search::Rival>& rivals, const std::string& cipherText,
+                  const std::string& answer) {
+  const std::size_t letters = zerbin::search::UnsureLetters(rivals);
+  const bool one = letters == 1;
+  std::fprintf(stderr,
+               "zerbin-find: not sure of %zu letter%s: other plugboards score nearly as well and "
+               "read %s otherwise:\n",
+               letters, one ? "" : "s", one ? "it" : "them");
+  constexpr std::size_t kShown = 5;
+  for (std::size_t r = 0; r < std::min(rivals.size(), kShown); ++r) {
+    zerbin::Machine machine;
+    machine.applySettings(rivals[r].settings.machineSettings());
+    zerbin::Message message(machine);
+    message.CipherAll(cipherText);
+    std::fprintf(stderr, "  %s\n    %s\n", rivals[r].settings.options().c_str(),
+                 zerbin::search::DifferingPart(answer, message.cipherString()).c_str());
+  }
+  if (rivals.size() > kShown) std::fprintf(stderr, "  and %zu more\n", rivals.size() - kShown);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,5 +398,7 @@ int main(int argc, char** argv) {
   message.CipherAll(cipher.text);
   std::string out = result.settings.options() + "\n" + message.cipherString() + "\n";
   if (!program.writeAll(STDOUT_FILENO, out)) return 1;
-  return 0;
+  if (result.rivals.empty()) return 0;
+  ReportRivals(result.rivals, cipher.text, message.cipherString());
+  return 4;
 }

@@ -112,6 +112,44 @@ TEST_F(FindCli, FourShardsExactlyOneFinds) {
   EXPECT_EQ(found, 1);
 }
 
+// A short message in which the plugboard entries of Q and G decide one
+// letter, QUAY or GUAY, and the two score nearly alike: the likelier settings
+// on standard output as ever, exit 4, and on standard error each close rival
+// with the part of the message it reads otherwise, as zerbin-cli reads it.
+TEST_F(FindCli, ExitsFourWithTheRivalsWhenNotSureOfALetter) {
+  const std::string settings = "-r III,V,II -p BJV -b ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const Outcome cipher = Run(ZERBIN_CLI_PATH, "-q " + settings,
+                             "THE PARCEL IS WITH THE BAKER ON QUAY STREET ASK FOR HIS WIFE");
+  ASSERT_EQ(cipher.status, 0);
+  const Outcome o = Run(ZERBIN_FIND_PATH, "-q --threads 2 --crib 'THE PARCEL' --at 0", cipher.out);
+  ASSERT_EQ(o.status, 4) << o.out << o.err;
+  EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 2) << o.out;
+  EXPECT_EQ(o.err.rfind("zerbin-find: not sure of ", 0), 0u) << o.err;
+
+  std::istringstream err(o.err);
+  std::string line;
+  std::getline(err, line);
+  std::string everyAnswer = o.out.substr(0, o.out.find('\n'));
+  int rivals = 0;
+  while (std::getline(err, line)) {
+    if (line.rfind("  -r ", 0) != 0) continue;
+    ++rivals;
+    const std::string rival = line.substr(2);
+    everyAnswer += "\n" + rival;
+    std::string part;
+    ASSERT_TRUE(std::getline(err, part)) << o.err;
+    ASSERT_EQ(part.rfind("    ", 0), 0u) << part;
+    part = part.substr(4);
+    if (part.rfind("...", 0) == 0) part = part.substr(3);
+    if (part.size() >= 3 && part.compare(part.size() - 3, 3, "...") == 0)
+      part.resize(part.size() - 3);
+    EXPECT_NE(DecipherWith(rival, cipher.out).find(part), std::string::npos) << rival << part;
+  }
+  EXPECT_GE(rivals, 1) << o.err;
+  // One of the settings offered is the true one.
+  EXPECT_NE(everyAnswer.find(settings), std::string::npos) << everyAnswer;
+}
+
 // Input too short or too meaningless to be sure of: exit 3, never an answer.
 // The two cribs are the letters' own first words at their true place; the
 // messages are too short beside them to tell a decipherment from chance.
