@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "search/cipher_text.h"
+#include "search/rivals.h"
 #include "ui/AccessibleNames.h"
 #include "ui/FindWorker.h"
 #include "ui/TextPane.h"
@@ -24,6 +25,7 @@ constexpr double kTimeLimit = 300;
 // The decipherment shown: this many lines of this many characters.
 constexpr int kResultLines = 4;
 constexpr int kResultWidth = 60;
+constexpr std::size_t kRivalsShown = 3;
 
 QString FromStd(const std::string& text) {
   return QString::fromStdString(text);
@@ -232,8 +234,31 @@ void TFindSettings::showResult(const zerbin::search::FindResult& result) {
   QStringList lines{FromStd(zerbin::FormatSettings(*found_)), QString()};
   for (qsizetype i = 0; i < kResultLines && i * kResultWidth < clear.size(); ++i)
     lines << clear.mid(i * kResultWidth, kResultWidth);
+  QString found = QStringLiteral("Found in %1 s").arg(result.seconds, 0, 'f', 1);
+  if (!result.rivals.empty()) {
+    // Settings the search cannot tell from the answer: the user can.
+    const auto letters = zerbin::search::UnsureLetters(result.rivals);
+    lines << QString()
+          << (letters == 1
+                  ? QStringLiteral("Not sure of 1 letter: other plugboards score nearly as "
+                                   "well and read it otherwise:")
+                  : QStringLiteral("Not sure of %1 letters: other plugboards score nearly "
+                                   "as well and read them otherwise:")
+                        .arg(letters));
+    const std::string answer = message.cipherString();
+    for (std::size_t r = 0; r < std::min<std::size_t>(result.rivals.size(), kRivalsShown); ++r) {
+      const zerbin::MachineSettings settings = result.rivals[r].settings.machineSettings();
+      machine.applySettings(settings);
+      message.CipherAll(searchedText_);
+      lines << FromStd(zerbin::FormatSettings(settings))
+            << FromStd(zerbin::search::DifferingPart(answer, message.cipherString()));
+    }
+    if (result.rivals.size() > kRivalsShown)
+      lines << QStringLiteral("and %1 more").arg(result.rivals.size() - kRivalsShown);
+    found += QStringLiteral(", not sure of every letter");
+  }
   FindResult->setPlainText(lines.join(QLatin1Char('\n')));
-  FindProgress->setFormat(QStringLiteral("Found in %1 s").arg(result.seconds, 0, 'f', 1));
+  FindProgress->setFormat(found);
   FindApply->setEnabled(true);
 }
 

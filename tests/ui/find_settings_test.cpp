@@ -45,9 +45,18 @@ std::string Run(const zerbin::MachineSettings& settings, const std::string& text
   return message.cipherString();
 }
 
+// Rotors III, V, II at B J V, no plugboard pairs: in the message below, the
+// entries of Q and G decide whether the quay reads QUAY or GUAY.
+zerbin::MachineSettings Quay() {
+  zerbin::MachineSettings s;
+  s.rotors = {2, 4, 1};
+  s.positions = {1, 9, 21};
+  return s;
+}
+constexpr const char* kQuay = "THE PARCEL IS WITH THE BAKER ON QUAY STREET ASK FOR HIS WIFE";
+
 // The true rotor order and two others, and 300 starts around the true one.
-void Narrow(zerbin::search::FindOptions& options) {
-  const zerbin::MachineSettings s = Sent();
+void NarrowTo(const zerbin::MachineSettings& s, zerbin::search::FindOptions& options) {
   for (int i = 0; i < zerbin::search::kRotorOrders; ++i) {
     if (zerbin::search::RotorOrder(i) == s.rotors)
       options.orders = {(i + 7) % zerbin::search::kRotorOrders, i,
@@ -57,6 +66,10 @@ void Narrow(zerbin::search::FindOptions& options) {
   options.firstStart = start - 150;
   options.startCount = 300;
   options.threads = 2;
+}
+
+void Narrow(zerbin::search::FindOptions& options) {
+  NarrowTo(Sent(), options);
 }
 
 }  // namespace
@@ -74,6 +87,7 @@ class FindSettingsTest : public QObject {
   void cleanup() { program_.reset(); }
 
   void findsAndApplies();
+  void showsCloseRivals();
   void stopEndsTheSearch();
   void closingOrQuittingMidSearchIsClean();
   void refusesWhatZerbinFindRefuses_data();
@@ -147,6 +161,28 @@ void FindSettingsTest::findsAndApplies() {
 // The message is enciphered twice, under other settings the second time, so
 // that the search has nothing to find: on a machine with many cores the
 // search for the message itself can end before the stop.
+// An answer the search is not sure of: the settings found, and below them
+// each close rival with the part of the message it reads otherwise.
+void FindSettingsTest::showsCloseRivals() {
+  open(Run(Quay(), kQuay));
+  QTest::keyClicks(Child<QLineEdit>(find_, "FindCrib"), QStringLiteral("THE PARCEL"));
+  QTest::keyClicks(Child<QLineEdit>(find_, "FindAt"), QStringLiteral("0"));
+  find_->setOptionsHook([](zerbin::search::FindOptions& o) { NarrowTo(Quay(), o); });
+  QTest::mouseClick(button("FindStart"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!find_->searching(), 120000);
+  QVERIFY2(button("FindApply")->isEnabled(), qPrintable(result()));
+  const QString text = result();
+  QVERIFY2(text.contains(QStringLiteral("\n\nNot sure of ")), qPrintable(text));
+  // The true settings are the answer or a rival, and both readings show.
+  QVERIFY2(text.contains(QString::fromStdString(zerbin::FormatSettings(Quay()))), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("ON QUAY STREET")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("ON GUAY STREET")), qPrintable(text));
+  QVERIFY2(Child<QProgressBar>(find_, "FindProgress")
+               ->format()
+               .endsWith(QStringLiteral(", not sure of every letter")),
+           qPrintable(Child<QProgressBar>(find_, "FindProgress")->format()));
+}
+
 void FindSettingsTest::stopEndsTheSearch() {
   zerbin::MachineSettings other = Sent();
   other.rotors = {0, 1, 2};
