@@ -16,13 +16,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numeric>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/passages.h"
 #include "search/cipher_text.h"
 #include "search/climb.h"
 #include "search/english.h"
@@ -34,36 +33,10 @@ namespace {
 using namespace zerbin::search;
 using zerbin::kLetters;
 using zerbin::kPositions;
+using zerbin::bench::Passage;
+using zerbin::bench::Typed;
 
 constexpr int kBlock = 10;
-
-std::string Typed(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  std::string out;
-  for (const char c : s.str()) {
-    const char d = c == '\n' ? ' ' : c;
-    if (ExpandClear(std::string(1, d)).letters.empty()) continue;
-    if (d == ' ' && !out.empty() && out.back() == ' ') continue;
-    out.push_back(d);
-  }
-  return out;
-}
-
-// `length` letters of the text from a random place, going on from its
-// beginning when it runs out (the held-out text has about 10,000 characters).
-MachineLetters Passage(const std::string& text, int length, std::mt19937_64& rng) {
-  std::size_t at = rng() % text.size();
-  MachineLetters letters;
-  while (letters.size() < static_cast<std::size_t>(length)) {
-    const MachineLetters more = ExpandClear(text.substr(at, 1)).letters;
-    letters.insert(letters.end(), more.begin(), more.end());
-    at = (at + 1) % text.size();
-  }
-  letters.resize(static_cast<std::size_t>(length));
-  return letters;
-}
 
 Settings RandomSettings(std::mt19937_64& rng) {
   Settings s;
