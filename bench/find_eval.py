@@ -27,7 +27,13 @@ runs (200 by default) on input with nothing to find, of random lengths from
 two random settings, without a crib; and with a crib from a passage that is
 not in the message (at a random place, given or not), on random letters or
 on another passage's cipher text (never a crib that the passage holds after
-all). It counts the runs that exit 0 (each a wrong answer) and prints them.
+all). It counts the runs that exit 0 or 4 (each a wrong answer) and prints
+them.
+
+A run that exits 4 printed settings it is not sure of (close rivals read some
+letters otherwise): it counts apart, as "+U" beside the successes of its
+cell, U the runs whose printed settings were right; the lines below the
+table count them all, and the runs that exit 0 with a wrong decipherment.
 
     bench/find_eval.py --build build --mode meaningless -n 200 --time-limit 10
 """
@@ -171,13 +177,13 @@ def meaningless(args, cli, find, text, rng):
     wrong = []
     for (kind, length, _, cmd), (_, returncode, stdout) in zip(runs, outcomes):
         exits[returncode] = exits.get(returncode, 0) + 1
-        if returncode == 0:
+        if returncode in (0, 4):
             wrong.append((kind, length, " ".join(cmd[8:]), stdout.strip()))
     walls = [o[0] for o in outcomes]
     print(f"\nmode meaningless, {args.n} runs, lengths 1 to 300, {args.threads} threads, "
           f"time limit {args.time_limit:g} s, median wall {statistics.median(walls):.2f} s")
     print("exit statuses: " + ", ".join(f"{k}: {v}" for k, v in sorted(exits.items())))
-    print(f"exit 0 (a wrong answer): {len(wrong)} of {args.n}")
+    print(f"exit 0 or 4 (a wrong answer): {len(wrong)} of {args.n}")
     for w in wrong:
         print("  ", w)
     return 0
@@ -246,17 +252,18 @@ def main():
         kind, length, i, settings, cipher, truth, cmd = r
         wall, cpu, returncode, stdout, stderr = timed(cmd, cipher)
         lines = stdout.split("\n")
-        success = False
-        if returncode == 0 and len(lines) >= 2:
+        right = False
+        if returncode in (0, 4) and len(lines) >= 2:
             found = lines[0].split()
             again = run([cli] + found, cipher.rstrip("\n")).stdout
-            success = again == truth and lines[1] + "\n" == truth
+            right = again == truth and lines[1] + "\n" == truth
+        success = right and returncode == 0
         if args.verbose:
             print(f"{kind:>5} {length:4} #{i}: {'ok ' if success else 'FAIL'} rc={returncode} "
                   f"wall {wall:6.2f} s cpu {cpu:6.2f} s  true {' '.join(settings)}  found {lines[0]}"
                   + ("" if success else f"  [{stderr.strip()[:160]}]  {' '.join(cmd[8:])!r}"),
                   flush=True)
-        return success, wall, cpu
+        return success, wall, cpu, returncode, right
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         outcomes = list(pool.map(attempt, runs))
@@ -264,19 +271,25 @@ def main():
     for kind in kinds:
         for length in lengths:
             cell = [o for r, o in zip(runs, outcomes) if r[0] == kind and r[1] == length]
-            table[(kind, length)] = (sum(o[0] for o in cell), args.n,
+            table[(kind, length)] = (sum(o[0] for o in cell),
+                                     sum(o[3] == 4 and o[4] for o in cell), args.n,
                                      statistics.median(o[1] for o in cell),
                                      statistics.median(o[2] for o in cell))
 
     print(f"\nmode {args.mode}, {args.n} messages per cell, {args.threads} threads, "
-          f"time limit {args.time_limit:g} s; cell: success, median wall / median CPU seconds")
-    print(f"{'plugboard':>10} | " + " | ".join(f"{length:>22}" for length in lengths))
+          f"time limit {args.time_limit:g} s; cell: success (+ right but unsure), median wall / median CPU seconds")
+    print(f"{'plugboard':>10} | " + " | ".join(f"{length:>25}" for length in lengths))
     for kind in kinds:
         cells = []
         for length in lengths:
-            ok, n, wall, cpu = table[(kind, length)]
-            cells.append(f"{ok:>3}/{n:<3} {wall:6.2f} / {cpu:6.2f}")
-        print(f"{kind:>10} | " + " | ".join(f"{c:>22}" for c in cells))
+            ok, unsure, n, wall, cpu = table[(kind, length)]
+            plus = f"+{unsure}" if unsure else ""
+            cells.append(f"{ok:>3}{plus:<3}/{n:<3} {wall:6.2f} / {cpu:6.2f}")
+        print(f"{kind:>10} | " + " | ".join(f"{c:>25}" for c in cells))
+    fours = [o for o in outcomes if o[3] == 4]
+    print(f"exit 4 (not sure of every letter): {len(fours)}, "
+          f"{sum(o[4] for o in fours)} of them with the right settings printed")
+    print(f"exit 0 with a wrong decipherment: {sum(o[3] == 0 and not o[4] for o in outcomes)}")
     return 0
 
 
