@@ -187,8 +187,12 @@ std::string DifferingPart(const std::string& answer, const std::string& rival, i
   const auto margin = static_cast<std::size_t>(std::max(context, 0));
   const std::size_t first = head > margin ? head - margin : 0;
   const std::size_t end = std::min(rival.size(), rival.size() - tail + margin);
-  return (first > 0 ? "..." : "") + rival.substr(first, end - first) +
-         (end < rival.size() ? "..." : "");
+  // Differences far apart: the stretch round the first and round the last.
+  const std::size_t most = 4 * margin + 40;
+  const std::string part = end - first <= most ? rival.substr(first, end - first)
+                                               : rival.substr(first, most / 2) + "..." +
+                                                     rival.substr(end - most / 2, most / 2);
+  return (first > 0 ? "..." : "") + part + (end < rival.size() ? "..." : "");
 }
 
 }  // namespace zerbin::search

@@ -32,7 +32,8 @@ std::size_t UnsureLetters(const std::vector<Rival>& rivals);
 
 // The part of `rival`, a decipherment as it is printed, that reads otherwise
 // than `answer`: from `context` characters before its first difference to as
-// many after its last, with "..." where the text goes on.
+// many after its last, with "..." where the text goes on; when that is longer
+// than 4 * context + 40 characters, its first and last halves of that.
 std::string DifferingPart(const std::string& answer, const std::string& rival, int context = 20);
 
 }  // namespace zerbin::search

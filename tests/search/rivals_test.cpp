@@ -158,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         PartCase{"Longer", "AT 5 PM", "AT QZX PM", 1, "... QZX ..."},
         PartCase{"Shorter", "AT QZX PM", "AT 5 PM", 1, "... 5 ..."},
         PartCase{"Same", "SAME TEXT", "SAME TEXT", 3, ""},
+        // 4 * 1 + 40 characters at most: 22 round each end.
+        PartCase{"FarApart", "XABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZX",
+                 "YABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZY", 1,
+                 "YABCDEFGHIJKLMNOPQRSTU...FGHIJKLMNOPQRSTUVWXYZY"},
         PartCase{"WholeWithin", "AB", "AC", 5, "AC"}),
     [](const auto& info) { return std::string(info.param.name); });
 
