@@ -259,7 +259,8 @@ def main():
             right = again == truth and lines[1] + "\n" == truth
         success = right and returncode == 0
         if args.verbose:
-            print(f"{kind:>5} {length:4} #{i}: {'ok ' if success else 'FAIL'} rc={returncode} "
+            label = "ok " if success else "unsure" if right else "FAIL"
+            print(f"{kind:>5} {length:4} #{i}: {label} rc={returncode} "
                   f"wall {wall:6.2f} s cpu {cpu:6.2f} s  true {' '.join(settings)}  found {lines[0]}"
                   + ("" if success else f"  [{stderr.strip()[:160]}]  {' '.join(cmd[8:])!r}"),
                   flush=True)
