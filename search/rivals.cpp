@@ -170,9 +170,9 @@ std::size_t UnsureLetters(const std::vector<Rival>& rivals) {
   std::vector<int> letters;
   for (const auto& rival : rivals)
     letters.insert(letters.end(), rival.letters.begin(), rival.letters.end());
-  std::ranges::sort(letters);
+  std::sort(letters.begin(), letters.end());
   return static_cast<std::size_t>(
-      std::ranges::distance(letters.begin(), std::ranges::unique(letters).begin()));
+      std::distance(letters.begin(), std::unique(letters.begin(), letters.end())));
 }
 
 std::string DifferingPart(const std::string& answer, const std::string& rival, int context) {
