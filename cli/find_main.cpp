@@ -350,7 +350,9 @@ void ReportRivals(const std::vector<zerbin::search::Rival>& rivals, const std::s
     machine.applySettings(rivals[r].settings.machineSettings());
     zerbin::Message message(machine);
     message.CipherAll(cipherText);
-    std::fprintf(stderr, "  %s\n    %s\n", rivals[r].settings.options().c_str(),
+    const auto [first, second] = rivals[r].swapped;
+    std::fprintf(stderr, "  the images of %c and %c swapped: %s\n    %s\n", 'A' + first,
+                 'A' + second, rivals[r].settings.options().c_str(),
                  zerbin::search::DifferingPart(answer, message.cipherString()).c_str());
   }
   if (rivals.size() > kShown) std::fprintf(stderr, "  and %zu more\n", rivals.size() - kShown);

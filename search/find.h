@@ -83,8 +83,9 @@ struct FindOptions {
 // letters otherwise: the found settings with two plugboard images swapped.
 struct Rival {
   Settings settings;
-  double gap = 0;            // how much lower it scores, in log10 over the message
-  std::vector<int> letters;  // the cipher letters (from 0) it deciphers otherwise
+  double gap = 0;                // how much lower it scores, in log10 over the message
+  std::vector<int> letters;      // the cipher letters (from 0) it deciphers otherwise
+  std::array<int, 2> swapped{};  // the two letters (0..25) whose images it swaps
 };
 
 struct FindResult {

@@ -160,7 +160,7 @@ std::vector<Rival> CloseRivals(const MachineLetters& cipher, const Settings& fou
       w = weighing.Weigh(weighing.Swapped(i, j), i, j, n, whole);
     }
     if (w && w->gap < within)
-      rivals.push_back({weighing.Swapped(i, j), w->gap, std::move(w->letters)});
+      rivals.push_back({weighing.Swapped(i, j), w->gap, std::move(w->letters), {i, j}});
   }
   std::ranges::stable_sort(rivals, {}, &Rival::gap);
   return rivals;

@@ -250,7 +250,10 @@ void TFindSettings::showResult(const zerbin::search::FindResult& result) {
       const zerbin::MachineSettings settings = result.rivals[r].settings.machineSettings();
       machine.applySettings(settings);
       message.CipherAll(searchedText_);
-      lines << FromStd(zerbin::FormatSettings(settings))
+      const auto [first, second] = result.rivals[r].swapped;
+      lines << QStringLiteral("The images of %1 and %2 swapped:")
+                   .arg(QChar(u'A' + first), QChar(u'A' + second))
+            << FromStd(zerbin::FormatSettings(settings))
             << FromStd(zerbin::search::DifferingPart(answer, message.cipherString()));
     }
     if (result.rivals.size() > kRivalsShown)

@@ -132,9 +132,18 @@ TEST_F(FindCli, ExitsFourWithTheRivalsWhenNotSureOfALetter) {
   std::string everyAnswer = o.out.substr(0, o.out.find('\n'));
   int rivals = 0;
   while (std::getline(err, line)) {
-    if (line.rfind("  -r ", 0) != 0) continue;
+    if (line.rfind("  the images of ", 0) != 0) continue;
     ++rivals;
-    const std::string rival = line.substr(2);
+    // "  the images of G and Q swapped: -r ...": the two letters' images
+    // are those of the printed settings, swapped.
+    const std::string rival = line.substr(line.find(": ") + 2);
+    const auto images = [](const std::string& settings) {
+      return settings.substr(settings.find("-b ") + 3);
+    };
+    std::string expected = images(o.out.substr(0, o.out.find('\n')));
+    std::swap(expected[static_cast<std::size_t>(line[16] - 'A')],
+              expected[static_cast<std::size_t>(line[22] - 'A')]);
+    EXPECT_EQ(images(rival), expected) << line;
     everyAnswer += "\n" + rival;
     std::string part;
     ASSERT_TRUE(std::getline(err, part)) << o.err;

@@ -40,6 +40,7 @@ std::vector<Rival> EverySwap(const MachineLetters& cipher, const Settings& found
     for (int j = i + 1; j < kLetters; ++j) {
       Rival r;
       r.settings = found;
+      r.swapped = {i, j};
       std::swap(r.settings.plug[i], r.settings.plug[j]);
       const MachineLetters other = Decipher(r.settings, cipher);
       bool holds = true;
@@ -102,6 +103,7 @@ TEST_P(CloseRivalsTest, AreTheSwapsThatReadNearlyAsWell) {
     for (std::size_t r = 0; r < rivals.size(); ++r) {
       SCOPED_TRACE(r);
       EXPECT_EQ(rivals[r].settings.plug, expected[r].settings.plug);
+      EXPECT_EQ(rivals[r].swapped, expected[r].swapped);
       EXPECT_EQ(rivals[r].settings.start, found.start);
       EXPECT_EQ(rivals[r].letters, expected[r].letters);
       EXPECT_NEAR(rivals[r].gap, expected[r].gap, 1e-3);

@@ -177,6 +177,7 @@ void FindSettingsTest::showsCloseRivals() {
   QVERIFY2(text.contains(QString::fromStdString(zerbin::FormatSettings(Quay()))), qPrintable(text));
   QVERIFY2(text.contains(QStringLiteral("ON QUAY STREET")), qPrintable(text));
   QVERIFY2(text.contains(QStringLiteral("ON GUAY STREET")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("\nThe images of G and Q swapped:\n")), qPrintable(text));
   QVERIFY2(Child<QProgressBar>(find_, "FindProgress")
                ->format()
                .endsWith(QStringLiteral(", not sure of every letter")),
