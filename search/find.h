@@ -92,8 +92,8 @@ struct FindResult {
   bool found = false;
   Settings settings;
   // When found: the rivals close enough that the search cannot tell them
-  // from the answer (search/rivals.h), closest first. The answer is the
-  // better scoring, and unsure when there are any.
+  // from the answer (search/rivals.h), closest first; the answer is unsure
+  // when there are any.
   std::vector<Rival> rivals;
   // The best decipherment's score per quadgram, over the letters the crib
   // does not cover, and the pass mark it had to reach; only when scored.

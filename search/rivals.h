@@ -13,10 +13,11 @@
 
 namespace zerbin::search {
 
-// A rival scoring at most this much lower than the answer (in log10 over the
-// whole message) counts as close. At 100 letters the answer's nearest rival
-// lies this close for about one right answer in fifteen, and for most wrong
-// ones a swap away; at 150 letters and more for few right answers at all.
+// A rival scoring less than this much lower than the answer (in log10 over
+// the whole message) counts as close. At 100 letters the nearest rival lies
+// this close for 4% of right answers on held-out prose (8% on licence
+// texts), and for most wrong ones a swap away from right; at 150 letters for
+// under 1% of right answers (bench/rival_gaps.cpp measures it).
 inline constexpr double kCloseRivalGap = 10;
 
 // The rivals of `found` over the whole `cipher` that score less than
