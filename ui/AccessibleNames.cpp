@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AccessibleNames.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QString>
 #include <QWidget>
@@ -101,6 +103,8 @@ constexpr std::array kFind = std::to_array<AccessibleText>({
     {"FindProgress", "Search progress", "The stage and the time left"},
     {"FindResult", "Search result",
      "The settings found and the first lines of the message, or why nothing was found"},
+    {"FindChoice", "Settings to apply",
+     "The likelier settings, or a close rival that reads some letters otherwise"},
     {"FindApply", "Apply settings", "Set the rotors, start positions and plugboard found"},
     {"FindClose", "Close", "Close the window; a running search stops"},
 });
@@ -115,6 +119,11 @@ QWidget* Find(QWidget* window, std::string_view object) {
   return window->findChild<QWidget*>(name);
 }
 
+void NameScrollBars(QAbstractScrollArea* area) {
+  for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+    bar->setAccessibleName(area->accessibleName() + QStringLiteral(" scroll bar"));
+}
+
 // An empty name leaves the one Qt derives (a window's title, a label's text).
 // A control's own scroll bars are named after it.
 void Apply(QWidget* window, std::span<const AccessibleText> table) {
@@ -123,9 +132,11 @@ void Apply(QWidget* window, std::span<const AccessibleText> table) {
     if (!control) continue;
     if (!row.name.empty()) control->setAccessibleName(Text(row.name));
     if (!row.description.empty()) control->setAccessibleDescription(Text(row.description));
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
-      for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
-        bar->setAccessibleName(area->accessibleName() + QStringLiteral(" scroll bar"));
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) NameScrollBars(area);
+    // A box's list of choices, which opens below it.
+    if (auto* box = qobject_cast<QComboBox*>(control)) {
+      box->view()->setAccessibleName(box->accessibleName() + QStringLiteral(" choices"));
+      NameScrollBars(box->view());
     }
   }
 }

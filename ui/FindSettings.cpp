@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/FindSettings.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -79,6 +80,11 @@ void TFindSettings::createControls() {
   FindResult = new zerbin::ui::TextPane(this);
   FindResult->setObjectName(QStringLiteral("FindResult"));
   FindResult->setReadOnly(true);
+  // Shown only when the search is not sure of every letter: the answer or
+  // one of its close rivals.
+  FindChoice = new QComboBox(this);
+  FindChoice->setObjectName(QStringLiteral("FindChoice"));
+  FindChoice->setVisible(false);
   FindApply = new QPushButton(QStringLiteral("&Apply"), this);
   FindApply->setObjectName(QStringLiteral("FindApply"));
   FindApply->setAutoDefault(false);
@@ -90,6 +96,8 @@ void TFindSettings::createControls() {
   FindCipherLabel = label("FindCipherLabel", QStringLiteral("C&ipher text:"), FindCipher);
   FindCribLabel = label("FindCribLabel", QStringLiteral("C&rib:"), FindCrib);
   FindAtLabel = label("FindAtLabel", QStringLiteral("Crib a&t letter:"), FindAt);
+  FindChoiceLabel = label("FindChoiceLabel", QStringLiteral("Settin&gs to apply:"), FindChoice);
+  FindChoiceLabel->setVisible(false);
   grid->addWidget(FindCipherLabel, 0, 0, 1, 2);
   grid->addWidget(FindCipher, 1, 0, 1, 2);
   grid->addWidget(FindCribLabel, 2, 0);
@@ -102,6 +110,8 @@ void TFindSettings::createControls() {
   grid->addLayout(run, 4, 0, 1, 2);
   grid->addWidget(FindResult, 5, 0, 1, 2);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(FindChoiceLabel);
+  buttons->addWidget(FindChoice, 1);
   buttons->addStretch(1);
   buttons->addWidget(FindApply);
   buttons->addWidget(FindClose);
@@ -143,8 +153,7 @@ void TFindSettings::setSearching(bool searching) {
 // The cipher text and the crib are read as zerbin-find reads them, and
 // refused with its reasons.
 void TFindSettings::startSearch() {
-  found_.reset();
-  FindApply->setEnabled(false);
+  showChoices({});
   const zerbin::search::CipherText cipher =
       zerbin::search::ReadCipherText(FindCipher->text().toStdString());
   if (cipher.letters.empty()) return showRefusal(FromStd(cipher.error));
@@ -224,14 +233,14 @@ void TFindSettings::showResult(const zerbin::search::FindResult& result) {
     FindResult->setPlainText(why);
     return;
   }
-  found_ = result.settings.machineSettings();
+  std::vector<zerbin::MachineSettings> choices{result.settings.machineSettings()};
   // The decipherment as CipherAll gives it, on a machine of its own.
   zerbin::Machine machine;
-  machine.applySettings(*found_);
+  machine.applySettings(choices.front());
   zerbin::Message message(machine);
   message.CipherAll(searchedText_);
   const QString clear = FromStd(message.cipherString());
-  QStringList lines{FromStd(zerbin::FormatSettings(*found_)), QString()};
+  QStringList lines{FromStd(zerbin::FormatSettings(choices.front())), QString()};
   for (qsizetype i = 0; i < kResultLines && i * kResultWidth < clear.size(); ++i)
     lines << clear.mid(i * kResultWidth, kResultWidth);
   QString found = QStringLiteral("Found in %1 s").arg(result.seconds, 0, 'f', 1);
@@ -247,7 +256,8 @@ void TFindSettings::showResult(const zerbin::search::FindResult& result) {
                         .arg(letters));
     const std::string answer = message.cipherString();
     for (std::size_t r = 0; r < std::min<std::size_t>(result.rivals.size(), kRivalsShown); ++r) {
-      const zerbin::MachineSettings settings = result.rivals[r].settings.machineSettings();
+      const zerbin::MachineSettings& settings =
+          choices.emplace_back(result.rivals[r].settings.machineSettings());
       machine.applySettings(settings);
       message.CipherAll(searchedText_);
       const auto [first, second] = result.rivals[r].swapped;
@@ -262,11 +272,31 @@ void TFindSettings::showResult(const zerbin::search::FindResult& result) {
   }
   FindResult->setPlainText(lines.join(QLatin1Char('\n')));
   FindProgress->setFormat(found);
-  FindApply->setEnabled(true);
+  showChoices(std::move(choices), result.rivals);
+}
+
+// The settings Apply can apply: none, the answer alone, or the answer and
+// the rivals shown, offered by the two letters whose images each swaps.
+void TFindSettings::showChoices(std::vector<zerbin::MachineSettings> choices,
+                                std::span<const zerbin::search::Rival> rivals) {
+  found_ = std::move(choices);
+  FindChoice->clear();
+  if (found_.size() > 1) {
+    FindChoice->addItem(QStringLiteral("The likelier settings"));
+    for (std::size_t r = 1; r < found_.size(); ++r) {
+      const auto [first, second] = rivals[r - 1].swapped;
+      FindChoice->addItem(QStringLiteral("The images of %1 and %2 swapped")
+                              .arg(QChar(u'A' + first), QChar(u'A' + second)));
+    }
+  }
+  FindChoiceLabel->setVisible(found_.size() > 1);
+  FindChoice->setVisible(found_.size() > 1);
+  FindApply->setEnabled(!found_.empty());
 }
 
 // As the arrows and the plugboard window would: one call, which the machine
 // reports to every observer.
 void TFindSettings::FindApplyClick() {
-  if (found_) machine_.applySettings(*found_);
+  const auto choice = static_cast<std::size_t>(std::max(0, FindChoice->currentIndex()));
+  if (choice < found_.size()) machine_.applySettings(found_[choice]);
 }

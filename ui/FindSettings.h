@@ -7,7 +7,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <functional>
-#include <optional>
+#include <span>
+#include <vector>
 
 #include "core/machine.h"
 #include "core/message.h"
@@ -18,6 +19,7 @@ class FindWorker;
 namespace zerbin::ui {
 class TextPane;
 }
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -52,11 +54,14 @@ class TFindSettings : public QDialog {
   void showResult(const zerbin::search::FindResult& result);
   void showRefusal(const QString& why);
   void setSearching(bool searching);
+  void showChoices(std::vector<zerbin::MachineSettings> choices,
+                   std::span<const zerbin::search::Rival> rivals = {});
 
   zerbin::Machine& machine_;
   FindWorker* worker_ = nullptr;
   std::function<void(zerbin::search::FindOptions&)> optionsHook_;
-  std::optional<zerbin::MachineSettings> found_;
+  // The answer, then the close rivals shown: what Apply can apply.
+  std::vector<zerbin::MachineSettings> found_;
   std::string searchedText_;  // the cipher text as read, for the decipherment
   QElapsedTimer elapsed_;
   bool searching_ = false;
@@ -70,6 +75,8 @@ class TFindSettings : public QDialog {
   QPushButton* FindStart = nullptr;
   QProgressBar* FindProgress = nullptr;
   zerbin::ui::TextPane* FindResult = nullptr;
+  QLabel* FindChoiceLabel = nullptr;
+  QComboBox* FindChoice = nullptr;
   QPushButton* FindApply = nullptr;
   QPushButton* FindClose = nullptr;
 };

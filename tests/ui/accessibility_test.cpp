@@ -145,6 +145,7 @@ void AccessibilityTest::names_data() {
   row(F, QStringLiteral("FindStart"), QStringLiteral("Start or stop the search"));
   row(F, QStringLiteral("FindProgress"), QStringLiteral("Search progress"));
   row(F, QStringLiteral("FindResult"), QStringLiteral("Search result"));
+  row(F, QStringLiteral("FindChoice"), QStringLiteral("Settings to apply"));
   row(F, QStringLiteral("FindApply"), QStringLiteral("Apply settings"));
   row(F, QStringLiteral("FindClose"), QStringLiteral("Close"));
   row(M, QStringLiteral("Tools1"), QStringLiteral("Tools"));

@@ -3,6 +3,7 @@
 // GUI thread, gives the search library's answer, applies it to the machine
 // as the arrows and the plugboard window would, and stops when asked.
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -126,6 +127,8 @@ void FindSettingsTest::findsAndApplies() {
   QTRY_VERIFY_WITH_TIMEOUT(!find_->searching(), 120000);
   QCOMPARE(button("FindStart")->text(), QStringLiteral("&Start"));
   QVERIFY2(button("FindApply")->isEnabled(), qPrintable(result()));
+  // Sure of every letter: nothing to choose.
+  QVERIFY(!Child<QComboBox>(find_, "FindChoice")->isVisible());
 
   // The library's answer for the same reading of the text and options.
   zerbin::search::FindOptions options;
@@ -162,7 +165,8 @@ void FindSettingsTest::findsAndApplies() {
 // that the search has nothing to find: on a machine with many cores the
 // search for the message itself can end before the stop.
 // An answer the search is not sure of: the settings found, and below them
-// each close rival with the part of the message it reads otherwise.
+// each close rival with the part of the message it reads otherwise. Each
+// can be chosen with the keyboard and applied.
 void FindSettingsTest::showsCloseRivals() {
   open(Run(Quay(), kQuay));
   QTest::keyClicks(Child<QLineEdit>(find_, "FindCrib"), QStringLiteral("THE PARCEL"));
@@ -182,6 +186,36 @@ void FindSettingsTest::showsCloseRivals() {
                ->format()
                .endsWith(QStringLiteral(", not sure of every letter")),
            qPrintable(Child<QProgressBar>(find_, "FindProgress")->format()));
+
+  // The settings lines offered: the answer's, then each rival's under its
+  // heading, in the order of the choices.
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  QStringList offered{lines.front()}, headings{QStringLiteral("The likelier settings")};
+  for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+    if (!lines[i].startsWith(QStringLiteral("The images of "))) continue;
+    headings << lines[i].chopped(1);
+    offered << lines[i + 1];
+  }
+  auto* choice = Child<QComboBox>(find_, "FindChoice");
+  QVERIFY(choice->isVisible());
+  QCOMPARE(choice->count(), offered.size());
+  QStringList applied;
+  for (int i = 0; i < choice->count(); ++i) {
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Home);
+    for (int step = 0; step < i; ++step) QTest::keyClick(choice, Qt::Key_Down);
+    QCOMPARE(choice->currentText(), headings[i]);
+    QTest::mouseClick(button("FindApply"), Qt::LeftButton);
+    applied << QString::fromStdString(zerbin::FormatSettings(program_->machine().settings()));
+  }
+  QCOMPARE(applied, offered);
+  QVERIFY(applied.contains(QString::fromStdString(zerbin::FormatSettings(Quay()))));
+
+  // A new search forgets the rivals.
+  Child<QLineEdit>(find_, "FindCrib")->setText(QStringLiteral("%"));
+  QTest::mouseClick(button("FindStart"), Qt::LeftButton);
+  QVERIFY(!choice->isVisible());
+  QVERIFY(!button("FindApply")->isEnabled());
 }
 
 void FindSettingsTest::stopEndsTheSearch() {
