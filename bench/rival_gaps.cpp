@@ -11,7 +11,10 @@
 //     the true settings are a close rival of it, so that zerbin-find says it
 //     is not sure, and "missed" when they score too far below it;
 //   unsure: the true settings score highest, but a rival lies close: a right
-//     answer that zerbin-find is not sure of.
+//     answer that zerbin-find is not sure of;
+//   below the mark: the true settings' own decipherment scores below the pass
+//     mark (search/pass_mark.h), so that no search finds them: what any
+//     search misses at that length.
 // Also the quantiles of the nearest rival's gap over the trials.
 //
 //   zerbin_rival_gaps /usr/share/common-licenses/GPL-3 [TRIALS] [LENGTH...]
@@ -23,7 +26,9 @@
 #include <vector>
 
 #include "bench/passages.h"
+#include "search/english.h"
 #include "search/find.h"
+#include "search/pass_mark.h"
 #include "search/rivals.h"
 
 namespace {
@@ -52,6 +57,21 @@ Settings RandomSettings(std::mt19937_64& rng, int trial) {
   return s;
 }
 
+// As the search judges a decipherment with a crib at `at`: the quadgrams
+// not wholly inside the crib, against the mark for the letters outside it.
+bool BelowTheMark(const MachineLetters& clear, int at) {
+  const float* q = English::Get().quadgrams();
+  const int n = static_cast<int>(clear.size());
+  double score = 0;
+  int quadgrams = 0;
+  for (int i = 3; i < n; ++i) {
+    if (i - 3 >= at && i < at + kCrib) continue;
+    score += q[((clear[i - 3] * 26 + clear[i - 2]) * 26 + clear[i - 1]) * 26 + clear[i]];
+    ++quadgrams;
+  }
+  return score / quadgrams < PassMark::PerQuadgram(n - kCrib, Plan::kCrib);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,12 +85,13 @@ int main(int argc, char** argv) {
   for (int a = 3; a < argc; ++a) lengths.push_back(std::atoi(argv[a]));
   if (lengths.empty()) lengths = {100, 150, 200, 400};
   std::mt19937_64 rng(20270103);
-  std::printf("%7s %7s %16s %16s %14s  nearest rival's gap: 5%%, 25%%, 50%%\n", "letters", "trials",
-              "beaten caught", "beaten missed", "right unsure");
+  std::printf("%7s %7s %16s %16s %14s %14s  nearest rival's gap: 5%%, 25%%, 50%%\n", "letters",
+              "trials", "beaten caught", "beaten missed", "right unsure", "below the mark");
   for (const int n : lengths) {
     int caught = 0;
     int missed = 0;
     int unsure = 0;
+    int below = 0;
     std::vector<double> nearest;
     for (int t = 0; t < trials; ++t) {
       const Settings truth = RandomSettings(rng, t);
@@ -79,6 +100,7 @@ int main(int argc, char** argv) {
       const int at = static_cast<int>(rng() % static_cast<unsigned>(n - kCrib + 1));
       const MachineLetters clear = Decipher(truth, cipher);
       options.crib.assign(clear.begin() + at, clear.begin() + at + kCrib);
+      below += BelowTheMark(clear, at) ? 1 : 0;
       const auto rivals = CloseRivals(cipher, truth, options, at, 1e9);
       if (rivals.empty()) continue;
       const double gap = rivals.front().gap;
@@ -95,9 +117,10 @@ int main(int argc, char** argv) {
       return nearest.empty() ? 0.0 : nearest[static_cast<std::size_t>(q * last)];
     };
     auto share = [&](int count) { return 100.0 * count / trials; };
-    std::printf("%7d %7d %8d (%4.1f%%) %8d (%4.1f%%) %6d (%4.1f%%)  %.1f, %.1f, %.1f\n", n, trials,
-                caught, share(caught), missed, share(missed), unsure, share(unsure), quantile(0.05),
-                quantile(0.25), quantile(0.5));
+    std::printf(
+        "%7d %7d %8d (%4.1f%%) %8d (%4.1f%%) %6d (%4.1f%%) %6d (%4.1f%%)  %.1f, %.1f, %.1f\n", n,
+        trials, caught, share(caught), missed, share(missed), unsure, share(unsure), below,
+        share(below), quantile(0.05), quantile(0.25), quantile(0.5));
   }
   return 0;
 }
