@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ struct RivalCase {
   bool rivals = true;  // whether any rival is close
   int letters = 0;     // when more: the message again and again up to this many letters
 };
+
+void PrintTo(const RivalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CloseRivalsTest : public ::testing::TestWithParam<RivalCase> {};
 
@@ -141,6 +146,10 @@ struct PartCase {
   int context;
   const char* part;
 };
+
+void PrintTo(const PartCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DifferingPartTest : public ::testing::TestWithParam<PartCase> {};
 
