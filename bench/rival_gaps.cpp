@@ -58,18 +58,13 @@ Settings RandomSettings(std::mt19937_64& rng, int trial) {
 }
 
 // As the search judges a decipherment with a crib at `at`: the quadgrams
-// not wholly inside the crib, against the mark for the letters outside it.
+// not wholly inside the crib (all of them less those of the crib alone),
+// against the mark for the letters outside it.
 bool BelowTheMark(const MachineLetters& clear, int at) {
-  const float* q = English::Get().quadgrams();
+  const English& english = English::Get();
   const int n = static_cast<int>(clear.size());
-  double score = 0;
-  int quadgrams = 0;
-  for (int i = 3; i < n; ++i) {
-    if (i - 3 >= at && i < at + kCrib) continue;
-    score += q[((clear[i - 3] * 26 + clear[i - 2]) * 26 + clear[i - 1]) * 26 + clear[i]];
-    ++quadgrams;
-  }
-  return score / quadgrams < PassMark::PerQuadgram(n - kCrib, Plan::kCrib);
+  const double score = english.Score(clear.data(), n) - english.Score(clear.data() + at, kCrib);
+  return score / (n - kCrib) < PassMark::PerQuadgram(n - kCrib, Plan::kCrib);
 }
 
 }  // namespace
