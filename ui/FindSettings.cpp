@@ -32,6 +32,13 @@ QString FromStd(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// What a rival changes in the plugboard window.
+QString Swapped(const zerbin::search::Rival& rival) {
+  const auto [first, second] = rival.swapped;
+  return QStringLiteral("The images of %1 and %2 swapped")
+      .arg(QChar(u'A' + first), QChar(u'A' + second));
+}
+
 }  // namespace
 
 TFindSettings::TFindSettings(zerbin::Machine& machine, zerbin::Message& /*message*/,
@@ -260,9 +267,7 @@ void TFindSettings::showResult(const zerbin::search::FindResult& result) {
           choices.emplace_back(result.rivals[r].settings.machineSettings());
       machine.applySettings(settings);
       message.CipherAll(searchedText_);
-      const auto [first, second] = result.rivals[r].swapped;
-      lines << QStringLiteral("The images of %1 and %2 swapped:")
-                   .arg(QChar(u'A' + first), QChar(u'A' + second))
+      lines << Swapped(result.rivals[r]) + QLatin1Char(':')
             << FromStd(zerbin::FormatSettings(settings))
             << FromStd(zerbin::search::DifferingPart(answer, message.cipherString()));
     }
@@ -283,11 +288,7 @@ void TFindSettings::showChoices(std::vector<zerbin::MachineSettings> choices,
   FindChoice->clear();
   if (found_.size() > 1) {
     FindChoice->addItem(QStringLiteral("The likelier settings"));
-    for (std::size_t r = 1; r < found_.size(); ++r) {
-      const auto [first, second] = rivals[r - 1].swapped;
-      FindChoice->addItem(QStringLiteral("The images of %1 and %2 swapped")
-                              .arg(QChar(u'A' + first), QChar(u'A' + second)));
-    }
+    for (std::size_t r = 1; r < found_.size(); ++r) FindChoice->addItem(Swapped(rivals[r - 1]));
   }
   FindChoiceLabel->setVisible(found_.size() > 1);
   FindChoice->setVisible(found_.size() > 1);
