@@ -77,6 +77,11 @@ struct FindOptions {
   // settings that the places' first whole rankings found within their
   // reach; false ranks every one, so tests can compare the two.
   bool deeperInReach = true;
+  // In a message too short for the cipher text alone to find much, its turn
+  // comes after every deeper pass over a crib's places; false gives it its
+  // turn where longer messages do, so tests can reach that order on a short
+  // message.
+  bool turnLast = true;
 };
 
 // Settings that score nearly as well as an answer and decipher some of its

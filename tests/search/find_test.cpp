@@ -453,18 +453,19 @@ void ExpectSameSearches(const FindResult& reached, const FindResult& all,
   }
 }
 
-// In a message this short the places whose hits fix four letters or fewer
-// are searched deeper before the cipher text alone's turn and the later
-// rounds, the others after them. The crib stands nowhere; of its places
-// that test no tie, one fixes four letters, the rest more, and over three
-// rotor orders they let enough hits through for the deeper pass. Each
-// place's share of the plan counts once: the progress is full only at the
-// end.
+// In a message of 125 to 159 letters (as turnLast = false makes this one)
+// the places whose hits fix four letters or fewer are searched deeper
+// before the cipher text alone's turn and the later rounds, the others
+// after them. The crib stands nowhere; of its places that test no tie, one
+// fixes four letters, the rest more, and over three rotor orders they let
+// enough hits through for the deeper pass. Each place's share of the plan
+// counts once: the progress is full only at the end.
 TEST(Find, ShortMessageSearchesPlacesFixingFewDeeperBeforeTheTurn) {
   const Settings s = RandomSettings(111, -1);
   const Message m = Encipher(s, std::string(kProse).substr(0, 72));
   ASSERT_EQ(m.letters.size(), 100u);
   FindOptions o = Narrow(s, 2000);
+  o.turnLast = false;
   o.crib = ExpandClear("dnacvaluyyafu").letters;
   int few = 0;
   int more = 0;
@@ -510,6 +511,7 @@ TEST(Find, ShortMessageSearchesPlacesFixingFewDeeperBeforeTheTurn) {
 // share missing from the plan).
 TEST(Find, CribNowhereSearchedDeeperLast) {
   auto [m, o] = SearchedDeeper();
+  o.turnLast = false;  // as in a message of 125 letters or more
   std::vector<Progress> reports;
   RecordReports(o, reports);
   int turns = 0;
@@ -523,6 +525,37 @@ TEST(Find, CribNowhereSearchedDeeperLast) {
   EXPECT_LT(reports[last - 1].fraction, reports[last].fraction);
   EXPECT_EQ(reports[last].stage, "crib, place by place, deepest");
   EXPECT_NEAR(reports[last].fraction, 1.0, 1e-6);
+}
+
+// Under 125 letters the cipher text alone has its turn only after every
+// deeper pass over the places: after it come the later rounds alone, and
+// the last of them fills the plan.
+TEST(Find, CribNowhereInAShortMessageSearchedDeeperBeforeTheTurn) {
+  auto [m, o] = SearchedDeeper();
+  ASSERT_LT(m.letters.size(), 125u);
+  std::vector<Progress> reports;
+  RecordReports(o, reports);
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  const FindResult r = SearchWithCrib(context, [&] {
+    reports.push_back({"turn", reports.empty() ? 0.0 : reports.back().fraction});
+    return false;
+  });
+  EXPECT_FALSE(r.found);
+  const auto turn = std::find_if(reports.begin(), reports.end(),
+                                 [](const Progress& p) { return p.stage == "turn"; });
+  ASSERT_NE(turn, reports.end());
+  for (const char* pass : {"crib, place by place, deeper", "crib, place by place, deepest"}) {
+    EXPECT_NE(
+        std::find_if(reports.begin(), turn, [&](const Progress& p) { return p.stage == pass; }),
+        turn)
+        << pass;
+  }
+  ASSERT_NE(turn + 1, reports.end());
+  for (auto p = turn + 1; p != reports.end(); ++p)
+    EXPECT_EQ(p->stage.rfind("plugboard, round ", 0), 0u) << p->stage;
+  EXPECT_EQ(reports.back().stage, "plugboard, round 7");
+  EXPECT_NEAR(reports.back().fraction, 1.0, 1e-6);
 }
 
 // The deeper passes rank again only the settings whose best hit reached
