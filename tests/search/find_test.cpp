@@ -128,6 +128,19 @@ FindResult CribSearchCountingTurns(const Message& m, const FindOptions& o, int& 
   });
 }
 
+// The crib search alone, its progress in `reports` (as RecordReports keeps
+// it), where each turn of the cipher text alone, finding nothing, shows as
+// a report of stage "turn".
+FindResult CribSearchNotingTurns(const Message& m, FindOptions& o, std::vector<Progress>& reports) {
+  RecordReports(o, reports);
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  return SearchWithCrib(context, [&] {
+    reports.push_back({"turn", reports.empty() ? 0.0 : reports.back().fraction});
+    return false;
+  });
+}
+
 void ExpectFound(const Message& m, const FindResult& r) {
   ASSERT_TRUE(r.found) << r.limit << "; best " << r.scorePerQuadgram << " per quadgram with "
                        << r.settings.options() << ", needed " << r.threshold;
@@ -477,13 +490,7 @@ TEST(Find, ShortMessageSearchesPlacesFixingFewDeeperBeforeTheTurn) {
   ASSERT_EQ(few, 1);
   ASSERT_GT(more, 1);
   std::vector<Progress> reports;
-  RecordReports(o, reports);
-  const Deadline deadline(o.timeLimit);
-  SearchContext context(m.letters, o, deadline);
-  const FindResult r = SearchWithCrib(context, [&] {
-    reports.push_back({"turn", reports.empty() ? 0.0 : reports.back().fraction});
-    return false;
-  });
+  const FindResult r = CribSearchNotingTurns(m, o, reports);
   EXPECT_FALSE(r.found);
   std::vector<std::string> stages;
   for (const Progress& p : reports) stages.push_back(p.stage);
@@ -534,13 +541,7 @@ TEST(Find, CribNowhereInAShortMessageSearchedDeeperBeforeTheTurn) {
   auto [m, o] = SearchedDeeper();
   ASSERT_LT(m.letters.size(), 125u);
   std::vector<Progress> reports;
-  RecordReports(o, reports);
-  const Deadline deadline(o.timeLimit);
-  SearchContext context(m.letters, o, deadline);
-  const FindResult r = SearchWithCrib(context, [&] {
-    reports.push_back({"turn", reports.empty() ? 0.0 : reports.back().fraction});
-    return false;
-  });
+  const FindResult r = CribSearchNotingTurns(m, o, reports);
   EXPECT_FALSE(r.found);
   const auto turn = std::find_if(reports.begin(), reports.end(),
                                  [](const Progress& p) { return p.stage == "turn"; });
