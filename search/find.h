@@ -61,7 +61,8 @@ struct FindOptions {
   // can share a search; std::invalid_argument from Find when not Valid.
   Shard shard;
   // The crib's deductions use the processor's byte permutes where it has
-  // them; false keeps them scalar everywhere, so tests can compare the two.
+  // them, and the ranking of its hits counts in vector registers; false
+  // keeps both scalar everywhere, so tests can compare the two.
   bool vectors = true;
   // With a crib, the search also searches the cipher text alone (a glance
   // first, the whole search when the crib's early rounds find nothing; an
