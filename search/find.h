@@ -70,7 +70,8 @@ struct FindOptions {
   // reach the crib search's own stages with any plugboard.
   bool glance = true;
   // Where every hit of a crib's place is ranked, each also counts how well
-  // the largest group of letters the crib leaves open can read on its own;
+  // the groups of letters the crib leaves open can read, each on its own
+  // (of several places, the largest);
   // false ranks without that, so tests can reach the stages a weak crib's
   // true hit needed before.
   bool openGroupBonus = true;

@@ -390,15 +390,17 @@ TEST(Find, WeakCribRankedWithItsOpenGroup) {
 // open groups too, once the second round has climbed the best 8,000 again
 // and before the cipher text alone's turn: over every start of three rotor
 // orders, this permutation's true hit ranks past those first scored again,
-// and the deeper pass finds it (of 145 seeds from 4,000 with "The ev", 7
-// were found there, the other 138 in the first round).
+// and the deeper pass finds it. Ranked without the open groups' bonus: with
+// it, all 152 seeds from 4,000 to 4,195 where this crib closes no cycle
+// were found in the first slice.
 TEST(Find, WeakCribAtItsPlaceSearchedDeeperBeforeTheCipherTextAlone) {
   ExpectWeakCribFound({4084,
                        -1,
                        kPositions,
                        "The eve",
                        0,
-                       {"plugboard", "crib", "plugboard", "plugboard, round 2", "crib, deeper"}});
+                       {"plugboard", "crib", "plugboard", "plugboard, round 2", "crib, deeper"},
+                       false});
 }
 
 // Of several places, each keeps only the first 3,000 hits of each rotor
