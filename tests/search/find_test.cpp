@@ -510,6 +510,35 @@ TEST(Find, ShortMessageSearchesPlacesFixingFewDeeperBeforeTheTurn) {
   EXPECT_NEAR(reports.back().fraction, 1.0, 1e-6);
 }
 
+// A crib at one place of a short message where it does not stand: past the
+// deepest pass the place's other hits go a million at a time (here, over
+// three rotor orders, the last third of a million) before the cipher text
+// alone's turn, which ends the search here.
+TEST(Find, WeakCribAtItsPlaceSearchedFurtherBeforeTheTurn) {
+  const Settings s = RandomSettings(9, -1);
+  const Message m = Encipher(s, std::string(kProse).substr(0, 72));
+  ASSERT_EQ(m.letters.size(), 100u);
+  FindOptions o = Narrow(s, kPositions);
+  o.crib = ExpandClear("coffeecup").letters;
+  o.at = 0;
+  ASSERT_FALSE(MeetsItself(o.crib, m.letters, 0));
+  ASSERT_EQ(CribMenu(o.crib, m.letters.data(), 0).tests(), 0);
+  std::vector<std::string> stages;
+  RecordStages(o, stages);
+  const Deadline deadline(o.timeLimit);
+  SearchContext context(m.letters, o, deadline);
+  SearchWithCrib(context, [&] {
+    stages.emplace_back("turn");
+    return true;
+  });
+  const auto at = [&](const std::string& stage) {
+    return std::find(stages.begin(), stages.end(), stage) - stages.begin();
+  };
+  ASSERT_EQ(stages.back(), "turn");
+  EXPECT_EQ(at("crib, deepest") + 1, at("crib, deeper still"));
+  EXPECT_EQ(at("crib, deeper still") + 2, static_cast<std::ptrdiff_t>(stages.size()));
+}
+
 // A crib that stands nowhere in the message: every step of the plan runs
 // and finds nothing. Four places test no tie; those of them with hits past
 // the best searched one at a time (all four) are searched deeper last,
