@@ -39,13 +39,18 @@ using Counts = std::array<std::uint16_t, kLetters>;
 // Counts from this on are matched by sorting them (CountedOpenScore gives up).
 inline constexpr int kCountsAtOnce = 32;
 
+// `count` with the images of `taken` (a bit an image) counted 0.
+inline Counts WithoutTaken(Counts count, std::uint32_t taken) {
+  for (; taken != 0; taken &= taken - 1)
+    count[static_cast<std::size_t>(std::countr_zero(taken))] = 0;
+  return count;
+}
+
 namespace detail {
 
 inline std::optional<double> CountedOpenScoreScalar(const Counts& count, std::uint32_t taken,
                                                     const std::array<double, kLetters + 1>& open) {
-  Counts left = count;
-  for (; taken != 0; taken &= taken - 1)
-    left[static_cast<std::size_t>(std::countr_zero(taken))] = 0;
+  const Counts left = WithoutTaken(count, taken);
   const int most = *std::max_element(left.begin(), left.end());
   if (most >= kCountsAtOnce) return std::nullopt;
   double score = 0;
